@@ -1,0 +1,29 @@
+// The one context every game routine works on: the state, the screen services,
+// the pictures captured at start-up and where files live. main owns it; a test
+// makes a fresh one.
+#pragma once
+
+#include <string>
+
+#include "core/game_state.h"
+#include "core/pictures.h"
+#include "screen/screen.h"
+
+namespace vastaron {
+
+struct GamePaths {
+  std::string gameDirectory = ".";  // save slots; the picture file is looked for here first
+  std::string dataDirectory;        // where the installed picture file lives
+};
+
+struct Game {
+  explicit Game(Screen& s) : screen(s) {}
+  Screen& screen;
+  GameState state;
+  Pictures pictures;
+  GamePaths paths;
+  // Seed for the random stream at start-up; 0 means the time of day.
+  std::uint64_t seed = 0;
+};
+
+}  // namespace vastaron

@@ -1,0 +1,16 @@
+// The two ways out of the game that unwind to main: a restart from the F1 box
+// and the end of the program. Nothing deep in the code calls exit.
+#pragma once
+
+#include <string>
+
+namespace vastaron {
+
+struct RestartProgram {};
+
+struct ProgramEnd {
+  enum class Reason { Quit, GameOver, ScriptEnded, WindowClosed };
+  Reason reason;
+};
+
+}  // namespace vastaron

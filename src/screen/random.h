@@ -1,0 +1,21 @@
+// The game's one random stream: uniform single-precision reals in [0, 1).
+#pragma once
+
+#include <cstdint>
+
+namespace vastaron {
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed = 1) { this->seed(seed); }
+  void seed(std::uint64_t seed);
+  // A multiple of 2^-24, so it is exactly representable and never 1.
+  float next();
+  std::uint64_t draws() const { return draws_; }
+
+ private:
+  std::uint64_t state_ = 0;
+  std::uint64_t draws_ = 0;
+};
+
+}  // namespace vastaron

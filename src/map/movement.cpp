@@ -1,0 +1,5 @@
+// Temporary scaffolding, replaced by the real routines.
+#include "map/movement.h"
+namespace vastaron {
+void moveShip(Game& g) {}
+}  // namespace vastaron

@@ -1,0 +1,1 @@
+// Temporary scaffolding, replaced by the option parser.

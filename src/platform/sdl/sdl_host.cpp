@@ -1,0 +1,1 @@
+// Temporary scaffolding, replaced by the window host.

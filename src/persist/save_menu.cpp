@@ -1,7 +1,95 @@
-// Temporary scaffolding, replaced by the real routines.
+// The save/restore menu that F1 "5" asks for, opened at the end of a round.
 #include "persist/save_menu.h"
+
+#include <string>
+
+#include "core/startup.h"
+#include "persist/save_records.h"
+
 namespace vastaron {
-bool runSaveMenu(Game& g) { return {}; }
-void saveGame(Game& g) {}
-void restoreGame(Game& g) {}
+
+namespace {
+
+bool isSlotKey(const std::string& key) { return !key.empty() && key[0] >= '1' && key[0] <= '9'; }
+
+std::string menuChoice(Screen& s) {
+  for (;;) {
+    const std::string key = s.inkey();
+    if (key == "1" || key == "2" || key == "3") return key;
+  }
+}
+
+// The save prompt cannot be left without a slot: every other key is ignored.
+int saveSlotKey(Screen& s) {
+  for (;;) {
+    const std::string key = s.inkey();
+    if (isSlotKey(key)) return key[0] - '0';
+  }
+}
+
+// The first key decides; 0 means the load was abandoned.
+int loadSlotKey(Screen& s) {
+  for (;;) {
+    const std::string key = s.inkey();
+    if (key.empty()) continue;
+    return isSlotKey(key) ? key[0] - '0' : 0;
+  }
+}
+
+void askForSlot(Screen& s, const std::string& prompt) {
+  s.clearScreen();
+  s.setColor(15);  // not set back afterwards
+  s.printText(prompt, false);
+}
+
+}  // namespace
+
+bool runSaveMenu(Game& g) {
+  Screen& s = g.screen;
+  g.state.optionsPending = 0;
+  s.clearScreen();
+  s.printText("1-SAVE");
+  s.printText("2-RESTORE");
+  s.printText("3-CANCEL");
+  s.printText("CHOICE:", false);
+  const std::string choice = menuChoice(s);
+  if (choice == "1") saveGame(g);
+  if (choice == "2") {
+    restoreGame(g);
+    return true;  // a new round follows, also when the load was abandoned
+  }
+  return false;
+}
+
+void saveGame(Game& g) {
+  Screen& s = g.screen;
+  askForSlot(s, "Which slot to save (1-9)? ");
+  const int slot = saveSlotKey(s);
+  s.printText(std::to_string(slot));
+  // The records go to a temporary file that replaces the slot's file only when
+  // the whole save was written, so a failed save keeps the slot's old game.
+  // A failure is reported by the error handler and the save still ends with
+  // its closing message.
+  s.openOutputSafely(saveSlotName(slot));
+  writeStateRecords(g);
+  s.printText("Game saved.. Press any key to continue...");
+  s.closeAll();
+  waitKey(g);
+}
+
+void restoreGame(Game& g) {
+  Screen& s = g.screen;
+  askForSlot(s, "Which slot to load (1-9)? ");
+  const int slot = loadSlotKey(s);
+  if (slot == 0) return;
+  s.printText(std::to_string(slot));
+  // A missing or short file is reported record by record by the error
+  // handler; whatever was read before the failure stays in the game.
+  s.openInput(saveSlotName(slot));
+  readStateRecords(g);
+  s.printText("Game loaded.. Press any key to continue...");
+  s.closeAll();
+  waitKey(g);
+}
+
 }  // namespace vastaron

@@ -1,6 +1,43 @@
-// Temporary scaffolding, replaced by the real routines.
+// Firing the retro rockets for an extra move, and dumping the cargo. Neither
+// ends the ship's turn; the menu draws the panel again afterwards.
 #include "core/retros_jettison.h"
+
+#include "core/status_panel.h"
+#include "map/movement.h"
+#include "screen/strings.h"
+
 namespace vastaron {
-void fireRetros(Game& g) {}
-void jettisonCargo(Game& g) {}
+namespace {
+
+// Prints the question over the menu lines (rows 17-21; the place line on row 22
+// stays) and waits for Y or N, either case. Nothing is echoed.
+bool confirm(Game& g, const std::string& question) {
+  g.screen.locate(17, 1);
+  printPanelLine(g, question);
+  printPanelLine(g, "Are you sure? (Y/N)             ");
+  for (int row = 19; row <= 21; ++row) printPanelLine(g, blanks(34));
+  for (;;) {
+    std::string key = upperCase(g.screen.inkey());
+    if (key == "Y") return true;
+    if (key == "N") return false;
+  }
+}
+
+}  // namespace
+
+void fireRetros(Game& g) {
+  if (!confirm(g, "Fire Retros?                    ")) return;
+  // The rockets are spent before the move, so a cancelled move still uses
+  // them up (intended).
+  g.state.currentShipRecord().retros = "-";
+  moveShip(g);
+}
+
+void jettisonCargo(Game& g) {
+  if (!confirm(g, "Jettison cargo?                 ")) return;
+  // The value per ton stays; the next panel clears it with the empty hold.
+  g.state.currentShipRecord().cargo = 0;
+  for (int f = 1500; f >= 40; f -= 20) g.screen.sound(static_cast<float>(f), 0.05f);
+}
+
 }  // namespace vastaron

@@ -1,0 +1,34 @@
+# The browser build: the same game library on the web host, built with
+# emscripten (emcmake cmake -S . -B build-web). Produces index.html,
+# vastaron.js, vastaron.wasm and vastaron.data (the picture file).
+set(NODE_PATH_ENV "/usr/share/nodejs")
+
+add_compile_options(-fexceptions)
+file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
+  src/screen/*.cpp src/core/*.cpp src/map/*.cpp src/ports/*.cpp
+  src/ships/*.cpp src/persist/*.cpp)
+add_library(vastaron_game STATIC ${GAME_SOURCES} ${VASTARON_FONT_CPP})
+target_include_directories(vastaron_game PUBLIC src)
+target_compile_definitions(vastaron_game PUBLIC
+  VASTARON_VERSION="${PROJECT_VERSION}"
+  VASTARON_BUILD_DATA_DIR="/data"
+  VASTARON_INSTALLED_DATA_DIR="/data")
+
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
+add_executable(vastaron ${WEB_SOURCES})
+target_link_libraries(vastaron PRIVATE vastaron_game)
+set_target_properties(vastaron PROPERTIES SUFFIX ".js")
+target_link_options(vastaron PRIVATE
+  -fexceptions
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=131072
+  -sALLOW_MEMORY_GROWTH=1
+  -sFORCE_FILESYSTEM=1
+  -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=_main,_vastaron_screen_text,_vastaron_state_text"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
+  "--preload-file=${CMAKE_CURRENT_SOURCE_DIR}/data/VASTARON.DAT@/data/VASTARON.DAT")
+add_custom_command(TARGET vastaron POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_SOURCE_DIR}/web/vastaron-page.js
+          $<TARGET_FILE_DIR:vastaron>/)

@@ -1,0 +1,110 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include "screen/program_end.h"
+#include "screen/screen.h"
+
+// ---- the page side ------------------------------------------------------------
+// The page's script (web/vastaron.js) keeps a queue of key codes in
+// Module.vastaronKeys: a number 1-255 for an ordinary key, 256 + scan code for an
+// extended key.
+
+EM_JS(int, web_next_key, (), {
+  const q = Module.vastaronKeys;
+  return (q && q.length) ? q.shift() : -1;
+});
+
+// Waits for a key press or 16 ms, whichever comes first, so a waiting page
+// costs next to nothing while a key still reaches the game at once.
+EM_ASYNC_JS(void, web_wait_key_or_frame, (), {
+  if (Module.vastaronKeys && Module.vastaronKeys.length) return;
+  await new Promise(resolve => {
+    const timer = setTimeout(() => { Module.vastaronWake = null; resolve(); }, 16);
+    Module.vastaronWake = () => { clearTimeout(timer); Module.vastaronWake = null; resolve(); };
+  });
+});
+
+EM_JS(void, web_present, (const unsigned char* pixels, int width, int height), {
+  Module.vastaronPresent(HEAPU8.subarray(pixels, pixels + width * height), width, height);
+});
+
+EM_JS(void, web_tone, (float frequency, float seconds), {
+  if (Module.vastaronTone) Module.vastaronTone(frequency, seconds);
+});
+
+EM_JS(void, web_text_mode, (), {
+  if (Module.vastaronTextMode) Module.vastaronTextMode();
+});
+
+EM_ASYNC_JS(void, web_mount_storage, (const char* dir), {
+  const path = UTF8ToString(dir);
+  try { FS.mkdir(path); } catch (e) {}
+  FS.mount(IDBFS, {}, path);
+  await new Promise(resolve => FS.syncfs(true, err => {
+    if (err) console.warn('vastaron: could not load saved games', err);
+    resolve();
+  }));
+});
+
+EM_JS(void, web_sync_storage, (), {
+  FS.syncfs(false, err => { if (err) console.warn('vastaron: could not store saved games', err); });
+});
+
+namespace vastaron {
+
+namespace {
+
+std::string keyString(int code) {
+  if (code >= 256) return extendedKey(code - 256);
+  return std::string(1, static_cast<char>(code));
+}
+
+}  // namespace
+
+void WebHost::poll(Screen& screen, int emptyPolls) {
+  for (int code = web_next_key(); code >= 0; code = web_next_key()) screen.pushKey(keyString(code));
+  if (emptyPolls < 16) return;
+  present(screen);
+  if (emptyPolls == 16) syncSavesIfChanged();
+  web_wait_key_or_frame();
+}
+
+void WebHost::present(const Screen& screen) {
+  if (screen.drawGeneration() == shownGeneration_ && screen.visiblePageNumber() == shownPage_) return;
+  shownGeneration_ = screen.drawGeneration();
+  shownPage_ = screen.visiblePageNumber();
+  web_present(screen.visiblePage().data(), kScreenWidth, kScreenHeight);
+}
+
+void WebHost::tone(float frequency, float ticks) { web_tone(frequency, ticks / 18.2f); }
+
+void WebHost::textMode(Screen&) { web_text_mode(); }
+
+// The nine slot files' sizes and times; when they change a save has happened
+// and the browser's storage is brought up to date.
+std::uint64_t WebHost::savesFingerprint() const {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int slot = 1; slot <= 9; ++slot) {
+    struct stat st {};
+    std::string name = saveDirectory_ + "/VASTARON.SV" + std::to_string(slot);
+    std::uint64_t v = stat(name.c_str(), &st) == 0
+                          ? (static_cast<std::uint64_t>(st.st_size) << 32) ^ static_cast<std::uint64_t>(st.st_mtime) ^
+                                static_cast<std::uint64_t>(st.st_ino)
+                          : 0;
+    h = (h ^ v) * 1099511628211ull;
+  }
+  return h;
+}
+
+void WebHost::syncSavesIfChanged() {
+  std::uint64_t now = savesFingerprint();
+  if (fingerprintKnown_ && now != savedFingerprint_) web_sync_storage();
+  savedFingerprint_ = now;
+  fingerprintKnown_ = true;
+}
+
+void mountSaveStorage(const std::string& directory) { web_mount_storage(directory.c_str()); }
+
+}  // namespace vastaron

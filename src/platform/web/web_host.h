@@ -1,0 +1,35 @@
+// The browser host: the visible page drawn into a <canvas>, keys from the
+// page's key events, tones through Web Audio, save slots kept in the browser's
+// storage. Built only with emscripten.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screen/host.h"
+
+namespace vastaron {
+
+class WebHost : public Host {
+ public:
+  explicit WebHost(std::string saveDirectory) : saveDirectory_(std::move(saveDirectory)) {}
+  void poll(Screen& screen, int emptyPolls) override;
+  void tone(float frequency, float ticks) override;
+  void textMode(Screen& screen) override;
+
+ private:
+  void present(const Screen& screen);
+  void syncSavesIfChanged();
+  std::uint64_t savesFingerprint() const;
+
+  std::string saveDirectory_;
+  std::uint64_t shownGeneration_ = ~std::uint64_t{0};
+  int shownPage_ = -1;
+  std::uint64_t savedFingerprint_ = 0;
+  bool fingerprintKnown_ = false;
+};
+
+// Mounts the browser's storage at `directory` and waits for its files to load.
+void mountSaveStorage(const std::string& directory);
+
+}  // namespace vastaron

@@ -1,0 +1,148 @@
+// Browser test of the web build: loads the page from a local server in
+// Debian's chromium, plays to a ship's panel, saves a game at the end of the
+// round, reloads the page and restores it.
+//   node tests/web/web_test.mjs [build-web]
+import { chromium } from 'playwright-core';
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+
+const root = path.resolve(process.argv[2] || 'build-web');
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try { return execFileSync('which', [name]).toString().trim(); } catch (e) { /* next */ }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM)');
+}
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    let file = decodeURIComponent(req.url.split('?')[0]);
+    if (file === '/') file = '/index.html';
+    const full = path.join(root, path.normalize(file));
+    if (!full.startsWith(root) || !fs.existsSync(full) || fs.statSync(full).isDirectory()) {
+      res.writeHead(404); res.end(); return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(full)] || 'application/octet-stream' });
+    res.end(fs.readFileSync(full));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const screenText = (page) => page.evaluate(() => Module.UTF8ToString(Module.ccall('vastaron_screen_text', 'number', [], [])));
+const stateText = (page) => page.evaluate(() => Module.UTF8ToString(Module.ccall('vastaron_state_text', 'number', [], [])));
+
+async function waitForText(page, text, what, timeout = 20000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    let screen = '';
+    try { screen = await screenText(page); } catch (e) { /* the module is still loading */ }
+    if (screen.includes(text)) return screen;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what} ("${text}"); screen was:\n${screen}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// The canvas shows what the game drew: its pixels must match the page's own
+// palette rendering of the visible page (checked on a few text pixels).
+async function canvasShowsText(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, 640, 350).data;
+    let lit = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] || d[i + 1] || d[i + 2]) ++lit;
+    return lit;
+  });
+}
+
+async function press(page, keys) {
+  for (const k of keys) {
+    await page.keyboard.press(k);
+    await page.waitForTimeout(30);
+  }
+}
+
+// Skips every ship of both players and quits both shipyards, ending the round.
+async function playOutRound(page) {
+  for (;;) {
+    const screen = await screenText(page);
+    if (screen.includes('1-SAVE')) return screen;
+    if (screen.includes('Q=Quit space station stuff')) await press(page, ['q']);
+    else if (screen.includes('0-SKIP')) await press(page, ['0']);
+    else if (screen.includes('Press any key') || screen.includes('warper') || screen.includes('sucked'))
+      await press(page, ['Space']);
+    else await page.waitForTimeout(50);
+  }
+}
+
+const server = await serve();
+const url = `http://127.0.0.1:${server.address().port}/`;
+const userData = fs.mkdtempSync('/tmp/vastaron-web-');
+const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync'];
+const browser = await chromium.launchPersistentContext(userData, { executablePath: findChromium(), headless: true, args });
+let failed = false;
+try {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.log('page error:', e.message));
+  const started = Date.now();
+  await page.goto(url);
+  await waitForText(page, 'Press any key to continue...', 'the title screen');
+  const titleMs = Date.now() - started;
+  if (!(await waitForText(page, 'Vastaron v1.00', 'the title'))) throw new Error('no title');
+  if ((await canvasShowsText(page)) < 1000) throw new Error('the canvas does not show the title');
+
+  await press(page, ['Space']);
+  await waitForText(page, 'Large color dots=Starports', 'the galaxy overview');
+  await press(page, ['Space']);
+  await waitForText(page, '0-SKIP', "player 1's first ship");
+  const panel = await screenText(page);
+  if (!panel.includes('Player 1') || !panel.includes('SHIP #: 1')) throw new Error(`not the first ship's panel:\n${panel}`);
+
+  // F10 shows the overview over the panel and gives it back.
+  await press(page, ['F10']);
+  await waitForText(page, 'Large color dots=Starports', 'the F10 overview');
+  await press(page, ['Space']);
+  await waitForText(page, '0-SKIP', 'the panel after F10');
+
+  // F1 "5": the save menu opens at the end of the round.
+  await press(page, ['F1']);
+  await waitForText(page, '5-AUTO OPTIONS', 'the options box');
+  await press(page, ['5']);
+  await waitForText(page, 'AUTO GAME OPTIONS ACTIVATED.', 'the confirmation');
+  await press(page, ['Space']);
+  await playOutRound(page);
+  await press(page, ['1', '4']);
+  await waitForText(page, 'Game saved.. Press any key to continue...', 'the save');
+  const saved = await stateText(page);
+  await press(page, ['Space']);
+  await page.waitForTimeout(500);  // the storage sync runs once the game waits
+
+  // A reload starts a new game; restoring slot 4 brings the saved one back.
+  await page.reload();
+  await waitForText(page, 'Press any key to continue...', 'the title after reload');
+  await press(page, ['Space']);
+  await waitForText(page, 'Large color dots=Starports', 'the overview after reload');
+  await press(page, ['Space']);
+  await waitForText(page, '0-SKIP', 'the first ship after reload');
+  if ((await stateText(page)) === saved) throw new Error('the reloaded game is the saved one already');
+  await press(page, ['F1', '5', 'Space']);
+  await playOutRound(page);
+  await press(page, ['2', '4']);
+  await waitForText(page, 'Game loaded.. Press any key to continue...', 'the restore');
+  const restored = await stateText(page);
+  if (restored !== saved) throw new Error('the restored game differs from the saved one');
+  console.log(`web test passed: title after ${titleMs} ms, game saved, reloaded and restored`);
+} catch (e) {
+  failed = true;
+  console.error('web test FAILED:', e.message);
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(userData, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/ (index.html, vastaron.js,
+# vastaron.wasm, vastaron.data). Needs Debian's emscripten.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if ! command -v emcmake >/dev/null; then
+  sudo_cmd=""; [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -q emscripten console-data
+fi
+export NODE_PATH=/usr/share/nodejs
+# emscripten keeps its library cache beside the compiler; when that is not
+# writable for this user, a private one is built (slow the first time).
+if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
+  export EM_CACHE="$HOME/.cache/vastaron-emscripten"
+  mkdir -p "$EM_CACHE"
+fi
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-web -j"$(nproc)"
+echo "built: build-web/index.html"

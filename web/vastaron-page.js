@@ -1,0 +1,124 @@
+// The page side of the browser host: draws the game's visible page into the
+// canvas, turns key events into the game's keys and plays its tones.
+'use strict';
+
+var Module = (function () {
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const image = context.createImageData(640, 350);
+  // The 16 colours of the screen, as red, green, blue.
+  const palette = [
+    [0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170], [170, 85, 0], [170, 170, 170],
+    [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255], [255, 85, 85], [255, 85, 255], [255, 255, 85], [255, 255, 255],
+  ];
+
+  // Keys are queued as 1-255 for a typed character and 256 + scan code for an
+  // extended key, the way the game's keyboard reads them.
+  const EXTENDED = 256;
+  const extendedKeys = {
+    Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77, End: 79, ArrowDown: 80, PageDown: 81,
+    Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
+  };
+  // The numeric keypad always steers like the cursor keys, in its own layout.
+  const keypad = {
+    Numpad7: 71, Numpad8: 72, Numpad9: 73, Numpad4: 75, Numpad6: 77, Numpad1: 79, Numpad2: 80, Numpad3: 81,
+    Numpad0: 82, NumpadDecimal: 83,
+  };
+  const plainKeys = { Enter: 13, NumpadEnter: 13, Backspace: 8, Tab: 9, Escape: 27 };
+  // Function keys the browser keeps for itself (reload, fullscreen, tools).
+  const browserKeys = new Set(['F5', 'F11', 'F12']);
+
+  const module = {
+    canvas: canvas,
+    vastaronKeys: [],
+    vastaronWake: null,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+
+  function keyCode(event) {
+    if (event.code in keypad) return EXTENDED + keypad[event.code];
+    if (event.code in plainKeys) return plainKeys[event.code];
+    if (event.key in plainKeys) return plainKeys[event.key];
+    if (event.key in extendedKeys && !browserKeys.has(event.key)) return EXTENDED + extendedKeys[event.key];
+    if (event.key.length === 1) {
+      const c = event.key.charCodeAt(0);
+      if (c >= 32 && c < 256) return c;
+    }
+    return -1;
+  }
+
+  function gameUsesDefault(code) {
+    // Plain characters other than the space bar keep no browser behaviour worth
+    // keeping; the space bar would scroll, Backspace would go back, the cursor
+    // keys would scroll and F1/F10 open help or the menu bar.
+    return code >= EXTENDED || code === 8 || code === 9 || code === 13 || code === 32;
+  }
+
+  window.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    const code = keyCode(event);
+    if (code < 0) return;
+    if (gameUsesDefault(code)) event.preventDefault();
+    startAudio();
+    module.vastaronKeys.push(code);
+    if (module.vastaronWake) module.vastaronWake();
+  });
+  canvas.addEventListener('mousedown', () => { startAudio(); canvas.focus(); });
+
+  module.vastaronPresent = function (pixels, width, height) {
+    const data = image.data;
+    for (let i = 0, j = 0; i < width * height; ++i, j += 4) {
+      const rgb = palette[pixels[i] & 15];
+      data[j] = rgb[0]; data[j + 1] = rgb[1]; data[j + 2] = rgb[2]; data[j + 3] = 255;
+    }
+    context.putImageData(image, 0, 0);
+    if (!module.vastaronShown) {
+      module.vastaronShown = true;
+      document.title = 'Vastaron';
+    }
+  };
+
+  // ---- tones: square waves, each starting when the one before it ends ------
+  let audio = null;
+  let nextToneAt = 0;
+  function startAudio() {
+    if (audio) { if (audio.state === 'suspended') audio.resume(); return; }
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context();
+  }
+  module.vastaronTone = function (frequency, seconds) {
+    if (!audio || !(seconds > 0)) return;
+    const start = Math.max(audio.currentTime, nextToneAt);
+    nextToneAt = start + seconds;
+    if (!(frequency >= 20 && frequency <= 20000)) return;  // silent, but it still takes its time
+    const oscillator = audio.createOscillator();
+    const gain = audio.createGain();
+    oscillator.type = 'square';
+    oscillator.frequency.setValueAtTime(frequency, start);
+    gain.gain.setValueAtTime(0.08, start);
+    oscillator.connect(gain).connect(audio.destination);
+    oscillator.start(start);
+    oscillator.stop(start + seconds);
+  };
+
+  module.vastaronTextMode = function () {
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, 640, 350);
+  };
+  module.vastaronEnded = function () {
+    document.getElementById('ended').style.display = 'block';
+  };
+
+  // Keep the 4:3 shape at the largest size the window allows.
+  function fit() {
+    const w = Math.min(window.innerWidth, window.innerHeight * 4 / 3);
+    canvas.style.width = Math.floor(w) + 'px';
+    canvas.style.height = Math.floor(w * 3 / 4) + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+  canvas.focus();
+  return module;
+})();

@@ -1,7 +1,113 @@
-// Temporary scaffolding, replaced by the real routines.
+// The map cursor: a box stepped over the 25 x 25 map window with the keypad
+// keys, a running distance readout in the panel, Space to accept, Q to cancel.
 #include "map/map_cursor.h"
+
+#include <cmath>
+
+#include "core/status_panel.h"
+#include "screen/number_form.h"
+#include "screen/strings.h"
+
 namespace vastaron {
-std::string readCursorKey(Game& g) { return {}; }
-void printSelectionHelp(Game& g) {}
-std::string selectMapCell(Game& g, float limit, int nearColour) { return {}; }
+namespace {
+
+constexpr int kCursorBound = 12;  // the window reaches 12 cells each way
+
+struct CursorStep {
+  int scanCode;
+  int dx, dy;
+};
+
+// Keypad layout; tested in this order, at most one matches.
+constexpr CursorStep kCursorSteps[] = {
+    {scan::End, -1, +1},  {scan::Down, 0, +1}, {scan::PageDown, +1, +1}, {scan::Left, -1, 0},
+    {scan::Right, +1, 0}, {scan::Home, -1, -1}, {scan::Up, 0, -1},       {scan::PageUp, +1, -1},
+};
+
+void drawCursorBox(Game& g, MapOffset c, int colour) {
+  g.screen.line(168.0f + 14 * c.dx, 168.0f + 14 * c.dy, 182.0f + 14 * c.dx, 182.0f + 14 * c.dy,
+                colour, LineShape::Box);
+}
+
+// At dx = 12 the box's right edge lies on the panel frame (x = 350); erasing the
+// box blackens that piece of the frame, so it is drawn again.
+void drawFramePiece(Game& g, MapOffset c, int colour) {
+  if (c.dx != kCursorBound) return;
+  g.screen.line(14.0f * c.dx + 182, 14.0f * c.dy + 182, 14.0f * c.dx + 182, 14.0f * c.dy + 168,
+                colour);
+}
+
+void clampCursor(MapOffset& c) {
+  if (c.dx < -kCursorBound) c.dx = -kCursorBound;
+  if (c.dx > kCursorBound) c.dx = kCursorBound;
+  if (c.dy > kCursorBound) c.dy = kCursorBound;
+  if (c.dy < -kCursorBound) c.dy = -kCursorBound;
+}
+
+}  // namespace
+
+float cursorDistance(MapOffset offset) {
+  const float dx = static_cast<float>(offset.dx);
+  const float dy = static_cast<float>(offset.dy);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+float cutToHundredths(float distance) {
+  // Both steps in single precision: the product is cut to a whole number, and
+  // the division of two whole floats gives the float nearest the two-decimal
+  // value (1.41421 -> 141 -> 1.41).
+  const float hundredths = std::floor(distance * 100.0f);
+  return hundredths / 100.0f;
+}
+
+std::string readCursorKey(Game& g) {
+  const std::string key = g.screen.inkey();
+  if (key.size() == 2 && key[0] == '\0') {
+    const int scanCode = static_cast<unsigned char>(key[1]);
+    for (const CursorStep& step : kCursorSteps) {
+      if (step.scanCode == scanCode) {
+        g.state.mapCursor.dx += step.dx;
+        g.state.mapCursor.dy += step.dy;
+        break;
+      }
+    }
+  }
+  return upperCase(key);
+}
+
+void printSelectionHelp(Game& g) {
+  g.screen.locate(17, 1);
+  for (int i = 0; i < 6; ++i) printPanelLine(g, blanks(35));
+  g.screen.locate(17, 1);
+  printPanelLine(g, "SPACE BAR=SELECT");
+  printPanelLine(g, "Q=CANCEL");
+}
+
+std::string selectionPass(Game& g, float limit, int nearColour) {
+  MapOffset& cursor = g.state.mapCursor;
+  drawCursorBox(g, cursor, 0);
+  drawFramePiece(g, cursor, playerColour(g.state.currentPlayer));
+  const std::string key = readCursorKey(g);
+  clampCursor(cursor);
+  const float distance = cursorDistance(cursor);
+  drawCursorBox(g, cursor, distance > limit ? 13 : nearColour);
+  g.screen.locate(23, 1);
+  printPanelLine(g, "Distance:" + formatNumber(cutToHundredths(distance)) + "   ");
+  return key;
+}
+
+std::string selectMapCell(Game& g, float limit, int nearColour) {
+  // A busy loop: inkey() never waits, so the box is erased and drawn again on
+  // every pass while no key is pressed (the host shows only changed frames).
+  std::string key;
+  do {
+    key = selectionPass(g, limit, nearColour);
+  } while (key != " " && key != "Q");
+  drawCursorBox(g, g.state.mapCursor, 0);
+  // Intended: accepting at dx = 12 leaves a yellow piece on the panel frame
+  // until the next map view is drawn.
+  drawFramePiece(g, g.state.mapCursor, 14);
+  return key;
+}
+
 }  // namespace vastaron

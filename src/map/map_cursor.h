@@ -11,4 +11,12 @@ void printSelectionHelp(Game& g);
 // Returns " " or "Q"; mapCursor holds the offset shown last.
 std::string selectMapCell(Game& g, float limit, int nearColour);
 
+// One pass of the selection loop: erase the box, repair the frame, read a key,
+// clamp, draw the box and print the distance. Returns the key read.
+std::string selectionPass(Game& g, float limit, int nearColour);
+// SQR(dx^2 + dy^2) of an offset, in single precision.
+float cursorDistance(MapOffset offset);
+// The distance cut (not rounded) to two decimals, as the readout shows it.
+float cutToHundredths(float distance);
+
 }  // namespace vastaron

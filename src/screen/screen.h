@@ -58,6 +58,7 @@ constexpr int Overflow = 6;
 constexpr int BadFileNumber = 52;   // "Bad file name or number"
 constexpr int FileNotFound = 53;
 constexpr int BadFileMode = 54;
+constexpr int FileAlreadyOpen = 55;
 constexpr int DeviceIO = 57;
 constexpr int DiskFull = 61;
 constexpr int InputPastEnd = 62;

@@ -1,6 +1,7 @@
 // The string helpers every screen builds its texts with.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace vastaron {
@@ -18,5 +19,10 @@ std::string blanks(int n);
 std::string copies(int n, const std::string& s);  // n copies of s's first character
 // Leading blanks skipped, the longest numeric prefix, 0 if none.
 float valueOf(const std::string& s);
+// Length of the number text starting at s[from] (sign, digits, point, digits,
+// an exponent E or D with digits), 0 when no digit starts there.
+std::size_t numericPrefixLength(const std::string& s, std::size_t from = 0);
+// The value of a number text as numericPrefixLength accepts it (D read as E).
+double numericValue(const std::string& text);
 
 }  // namespace vastaron

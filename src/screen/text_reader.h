@@ -10,8 +10,9 @@
 
 namespace vastaron {
 
-// The code page 437 code whose glyph matches the cell's ink exactly, 0 for a
-// blank cell, -1 when no glyph matches.
+// The code page 437 code whose glyph matches the cell's ink exactly, -1 when no
+// glyph matches. Where several codes share a glyph the printable ASCII one is
+// given, so a blank cell reads as 32.
 int readCell(const Page& page, int row, int column);
 // 25 lines of 80 characters in UTF-8: box-drawing characters as their Unicode
 // forms, a cell that is neither blank nor a glyph as U+2591.

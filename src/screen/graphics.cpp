@@ -1,0 +1,241 @@
+// Points, lines, boxes, circles and arcs on the active page.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "screen/screen.h"
+
+namespace vastaron {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+// Angles within this of an arc's ends count as inside it, so an end given as a
+// float (pi/2 rounded) still takes the pixel that lies exactly on it.
+constexpr double kAngleSlack = 1e-5;
+
+// A real coordinate to the nearest pixel; far-off and NaN values stay far off.
+int toPixel(float v) {
+  if (!(v > -1e6f && v < 1e6f)) return -1000000;
+  return static_cast<int>(std::nearbyint(v));
+}
+
+std::uint8_t drawColour(int c) { return static_cast<std::uint8_t>(c < 0 ? 0 : (c > 15 ? 15 : c)); }
+
+}  // namespace
+
+void Screen::putPixel(int x, int y, int colour) {
+  if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
+  std::uint8_t& p = pages_[active_][static_cast<std::size_t>(y * kScreenWidth + x)];
+  const std::uint8_t c = drawColour(colour);
+  if (p != c) {
+    p = c;
+    touch();
+  }
+}
+
+void Screen::pset(float x, float y, int colour) {
+  putPixel(toPixel(x), toPixel(y), colour);
+  lastX_ = x;
+  lastY_ = y;
+}
+
+int Screen::point(float x, float y) const {
+  const int px = toPixel(x), py = toPixel(y);
+  if (px < 0 || px >= kScreenWidth || py < 0 || py >= kScreenHeight) return -1;
+  return pages_[active_][static_cast<std::size_t>(py * kScreenWidth + px)];
+}
+
+namespace {
+
+// Bresenham's line from (x1, y1) to (x2, y2), both ends included.
+template <typename Plot>
+void walkLine(int x1, int y1, int x2, int y2, Plot plot) {
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    plot(x1, y1);
+    if (x1 == x2 && y1 == y2) return;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
+  }
+}
+
+}  // namespace
+
+void Screen::line(float x1, float y1, float x2, float y2, int colour, LineShape shape) {
+  int ax = toPixel(x1), ay = toPixel(y1), bx = toPixel(x2), by = toPixel(y2);
+  lastX_ = x2;
+  lastY_ = y2;
+  auto plot = [&](int x, int y) { putPixel(x, y, colour); };
+  if (shape == LineShape::Line) {
+    walkLine(ax, ay, bx, by, plot);
+    return;
+  }
+  if (ax > bx) std::swap(ax, bx);
+  if (ay > by) std::swap(ay, by);
+  const int cx1 = std::max(ax, 0), cx2 = std::min(bx, kScreenWidth - 1);
+  const int cy1 = std::max(ay, 0), cy2 = std::min(by, kScreenHeight - 1);
+  if (cx1 > cx2 || cy1 > cy2) return;
+  if (shape == LineShape::FilledBox) {
+    for (int y = cy1; y <= cy2; ++y)
+      for (int x = cx1; x <= cx2; ++x) putPixel(x, y, colour);
+    return;
+  }
+  for (int x = cx1; x <= cx2; ++x) {
+    putPixel(x, ay, colour);
+    putPixel(x, by, colour);
+  }
+  for (int y = cy1; y <= cy2; ++y) {
+    putPixel(ax, y, colour);
+    putPixel(bx, y, colour);
+  }
+}
+
+namespace {
+
+// The pixels of an ellipse with whole radii a (across) and b (down) around the
+// origin, quadrant by quadrant, by the midpoint method: an 8-connected closed
+// outline. plot(dx, dy) takes screen offsets (dy grows downwards).
+template <typename Plot>
+void walkEllipse(long a, long b, Plot plot) {
+  if (a == 0 || b == 0) {
+    for (long x = -a; x <= a; ++x)
+      for (long y = -b; y <= b; ++y) plot(x, y);
+    return;
+  }
+  auto plot4 = [&](long x, long y) {
+    plot(x, y);
+    plot(-x, y);
+    plot(x, -y);
+    plot(-x, -y);
+  };
+  const double a2 = static_cast<double>(a) * a, b2 = static_cast<double>(b) * b;
+  long x = 0, y = b;
+  double dx = 0, dy = 2 * a2 * y;
+  double d1 = b2 - a2 * b + 0.25 * a2;
+  while (dx < dy) {
+    plot4(x, y);
+    ++x;
+    dx += 2 * b2;
+    if (d1 < 0) {
+      d1 += dx + b2;
+    } else {
+      --y;
+      dy -= 2 * a2;
+      d1 += dx - dy + b2;
+    }
+  }
+  double d2 = b2 * (x + 0.5) * (x + 0.5) + a2 * (y - 1.0) * (y - 1.0) - a2 * b2;
+  while (y >= 0) {
+    plot4(x, y);
+    --y;
+    dy -= 2 * a2;
+    if (d2 > 0) {
+      d2 += a2 - dy;
+    } else {
+      ++x;
+      dx += 2 * b2;
+      d2 += dx - dy + a2;
+    }
+  }
+}
+
+double normalAngle(double t) {
+  t = std::fmod(t, kTwoPi);
+  return t < 0 ? t + kTwoPi : t;
+}
+
+bool inArc(double t, double start, double end) {
+  if (start <= end) return t >= start - kAngleSlack && t <= end + kAngleSlack;
+  return t >= start - kAngleSlack || t <= end + kAngleSlack;
+}
+
+}  // namespace
+
+void Screen::drawEllipse(float x, float y, float rx, float ry, int colour, bool arc, float start, float end) {
+  const int cx = toPixel(x), cy = toPixel(y);
+  lastX_ = x;
+  lastY_ = y;
+  const long a = std::lround(std::min(std::fabs(rx), 1e5f));
+  const long b = std::lround(std::min(std::fabs(ry), 1e5f));
+  if (!arc) {
+    walkEllipse(a, b, [&](long dx, long dy) {
+      putPixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy), colour);
+    });
+    return;
+  }
+  // A negative angle also draws the radius from the centre to that end.
+  const bool startRadius = start < 0, endRadius = end < 0;
+  double s = std::fabs(static_cast<double>(start)), e = std::fabs(static_cast<double>(end));
+  if (s > kTwoPi + kAngleSlack) s = normalAngle(s);
+  if (e > kTwoPi + kAngleSlack) e = normalAngle(e);
+  s = std::min(s, kTwoPi);
+  e = std::min(e, kTwoPi);
+  // The angle t of a point is the one with (cx + a cos t, cy - b sin t).
+  auto angleOf = [&](long dx, long dy) {
+    const double t = (a == 0 || b == 0) ? std::atan2(-static_cast<double>(dy), static_cast<double>(dx))
+                                        : std::atan2(-static_cast<double>(dy) * a, static_cast<double>(dx) * b);
+    return t < 0 ? t + kTwoPi : t;
+  };
+  const bool fullTurn = s <= kAngleSlack && e >= kTwoPi - kAngleSlack;
+  walkEllipse(a, b, [&](long dx, long dy) {
+    if (fullTurn || (dx == 0 && dy == 0) || inArc(angleOf(dx, dy), s, e))
+      putPixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy), colour);
+  });
+  // The exact ends belong to the arc too, so lines drawn to them meet it.
+  auto endPoint = [&](double t, bool radius) {
+    const int px = static_cast<int>(std::lround(cx + a * std::cos(t)));
+    const int py = static_cast<int>(std::lround(cy - b * std::sin(t)));
+    putPixel(px, py, colour);
+    if (radius) walkLine(cx, cy, px, py, [&](int lx, int ly) { putPixel(lx, ly, colour); });
+  };
+  endPoint(s, startRadius);
+  endPoint(e, endRadius);
+}
+
+void Screen::circle(float x, float y, float radius, int colour) {
+  circleAspect(x, y, radius, colour, kDefaultAspect);
+}
+
+namespace {
+void radii(float radius, float aspect, float& rx, float& ry) {
+  aspect = std::fabs(aspect);
+  if (aspect > 1) {
+    ry = radius;
+    rx = radius / aspect;
+  } else {
+    rx = radius;
+    ry = radius * aspect;
+  }
+}
+}  // namespace
+
+void Screen::circle(float x, float y, float radius, int colour, float start, float end) {
+  circle(x, y, radius, colour, start, end, kDefaultAspect);
+}
+
+void Screen::circle(float x, float y, float radius, int colour, float start, float end, float aspect) {
+  float rx = 0, ry = 0;
+  radii(radius, aspect, rx, ry);
+  const bool arc = !std::isnan(start) || !std::isnan(end);
+  drawEllipse(x, y, rx, ry, colour, arc, std::isnan(start) ? 0.0f : start,
+              std::isnan(end) ? static_cast<float>(kTwoPi) : end);
+}
+
+void Screen::circleAspect(float x, float y, float radius, int colour, float aspect) {
+  float rx = 0, ry = 0;
+  radii(radius, aspect, rx, ry);
+  drawEllipse(x, y, rx, ry, colour, false, 0, 0);
+}
+
+}  // namespace vastaron

@@ -1,0 +1,82 @@
+// The polled keyboard and its function-key traps.
+#include "screen/host.h"
+#include "screen/screen.h"
+
+namespace vastaron {
+
+namespace {
+bool validKey(int n) { return n >= 1 && n <= 10; }
+}  // namespace
+
+void Screen::pollHost() {
+  if (host_) host_->poll(*this, emptyPolls_);
+}
+
+std::string Screen::inkey() {
+  checkTraps();
+  pollHost();
+  if (queue_.empty()) {
+    ++emptyPolls_;
+    return "";
+  }
+  std::string key = std::move(queue_.front());
+  queue_.erase(queue_.begin());
+  emptyPolls_ = 0;
+  return key;
+}
+
+void Screen::pushKey(const std::string& key) {
+  if (key.size() == 2 && key[0] == '\0') {
+    const int scanCode = static_cast<unsigned char>(key[1]);
+    if (scanCode >= scan::F1 && scanCode <= scan::F10) {
+      Trap& trap = traps_[static_cast<std::size_t>(scanCode - scan::F1 + 1)];
+      if (trap.handler && trap.armed) {
+        // A press while the key's own handler runs is swallowed, not queued.
+        if (!trap.running) trap.pending = true;
+        return;
+      }
+    }
+  }
+  queue_.push_back(key);
+}
+
+void Screen::pushKeys(const std::vector<std::string>& keys) {
+  for (const auto& k : keys) pushKey(k);
+}
+
+void Screen::onKey(int n, std::function<void()> handler) {
+  if (!validKey(n)) return;
+  traps_[static_cast<std::size_t>(n)].handler = std::move(handler);
+}
+
+void Screen::keyOn(int n) {
+  if (validKey(n)) traps_[static_cast<std::size_t>(n)].armed = true;
+}
+
+void Screen::keyOff(int n) {
+  if (!validKey(n)) return;
+  Trap& trap = traps_[static_cast<std::size_t>(n)];
+  trap.armed = false;
+  trap.pending = false;  // a press noticed before the key was switched off is forgotten
+}
+
+bool Screen::keyArmed(int n) const { return validKey(n) && traps_[static_cast<std::size_t>(n)].armed; }
+
+void Screen::checkTraps() {
+  for (int n = 1; n <= 10; ++n) {
+    Trap& trap = traps_[static_cast<std::size_t>(n)];
+    if (!trap.pending || trap.running || !trap.handler) continue;
+    trap.pending = false;
+    // The guard clears `running` however the handler leaves, a restart or quit
+    // thrown from inside it included.
+    struct Running {
+      Trap& t;
+      explicit Running(Trap& tr) : t(tr) { t.running = true; }
+      ~Running() { t.running = false; }
+    } running(trap);
+    auto handler = trap.handler;  // the handler may register a new one for its key
+    handler();
+  }
+}
+
+}  // namespace vastaron

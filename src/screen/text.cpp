@@ -1,0 +1,83 @@
+// The 80x25 text grid over the active page: cursor, printing and scrolling.
+//
+// The cursor wraps lazily: a character printed in column 80 leaves the cursor
+// just past the edge (column 81), and only the next printed character moves it
+// to the start of the next row. So a full row of 80 characters followed by a
+// line end moves down exactly one row, which the game's screens rely on.
+#include <algorithm>
+#include <cstring>
+
+#include "screen/font.h"
+#include "screen/number_form.h"
+#include "screen/screen.h"
+
+namespace vastaron {
+
+namespace {
+int inkColour(int c) { return c < 0 ? 0 : (c > 15 ? 15 : c); }
+}  // namespace
+
+void Screen::locate(int row, int column) {
+  row_ = std::clamp(row, 1, kTextRows);
+  column_ = std::clamp(column, 1, kTextColumns);
+}
+
+void Screen::locateColumn(int column) { column_ = std::clamp(column, 1, kTextColumns); }
+
+void Screen::drawCharacter(int row, int column, std::uint8_t ch, int fg, int bg) {
+  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return;
+  const auto ink = static_cast<std::uint8_t>(inkColour(fg));
+  const auto paper = static_cast<std::uint8_t>(inkColour(bg));
+  Page& p = pages_[active_];
+  const int x0 = (column - 1) * kCellWidth;
+  const int y0 = (row - 1) * kCellHeight;
+  bool changed = false;
+  for (int y = 0; y < kCellHeight; ++y) {
+    const std::uint8_t bits = glyphRow(ch, y);
+    std::uint8_t* px = &p[static_cast<std::size_t>((y0 + y) * kScreenWidth + x0)];
+    for (int x = 0; x < kCellWidth; ++x) {
+      const std::uint8_t c = (bits & (0x80 >> x)) ? ink : paper;
+      if (px[x] != c) {
+        px[x] = c;
+        changed = true;
+      }
+    }
+  }
+  if (changed) touch();
+}
+
+// The whole page moves up one text row; the freed bottom row is colour 0.
+void Screen::scrollUp() {
+  Page& p = pages_[active_];
+  constexpr std::size_t rowBytes = static_cast<std::size_t>(kScreenWidth) * kCellHeight;
+  std::memmove(p.data(), p.data() + rowBytes, p.size() - rowBytes);
+  std::memset(p.data() + p.size() - rowBytes, 0, rowBytes);
+  touch();
+}
+
+void Screen::newLine() {
+  if (row_ >= kTextRows) {
+    row_ = kTextRows;
+    scrollUp();
+  } else {
+    ++row_;
+  }
+  column_ = 1;
+}
+
+void Screen::printCharacter(std::uint8_t ch) {
+  if (column_ > kTextColumns) newLine();  // the wrap left pending by the last character
+  drawCharacter(row_, column_, ch, foreground_, 0);
+  ++column_;
+}
+
+void Screen::printText(const std::string& s, bool endLine) {
+  for (char c : s) printCharacter(static_cast<std::uint8_t>(c));
+  if (endLine) newLine();
+}
+
+void Screen::printNumber(float x, bool endLine) { printText(formatNumber(x) + " ", endLine); }
+
+void Screen::endLine() { newLine(); }
+
+}  // namespace vastaron

@@ -1,2 +1,68 @@
-// Temporary scaffolding, replaced by the real program entry.
-int main() { return 0; }
+// The program: options, then the game in a window or headless.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/startup.h"
+#include "options.h"
+#include "platform/common/program_loop.h"
+#include "platform/headless/headless_run.h"
+#ifdef VASTARON_HAVE_WINDOW
+#include "platform/sdl/window_run.h"
+#endif
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+int usageError(const std::string& message) {
+  std::cerr << "vastaron: " << message << "\n" << vastaron::usageLine() << "\n";
+  return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vastaron;
+  Options options;
+  try {
+    options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const OptionsError& e) {
+    return usageError(e.what());
+  }
+  if (options.help) {
+    std::cout << helpText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "vastaron " << VASTARON_VERSION << "\n";
+    return 0;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.directory, ec))
+    return usageError("--dir " + options.directory + ": no such directory");
+
+  const std::string dataDirectory = findDataDirectory();
+  if (options.headless) {
+    HeadlessSettings s;
+    s.seed = options.seed.value_or(1);
+    s.keys = options.keys;
+    s.keysFile = options.keysFile;
+    s.gameDirectory = options.directory;
+    s.outDirectory = options.out.value_or(".");
+    s.dataDirectory = dataDirectory;
+    return runHeadless(s, runProgram, std::cout, std::cerr);
+  }
+#ifdef VASTARON_HAVE_WINDOW
+  WindowSettings w;
+  w.seed = options.seed ? *options.seed : seedFromTimeOfDay();
+  w.gameDirectory = options.directory;
+  w.dataDirectory = dataDirectory;
+  return runWindow(w, runProgram, std::cerr);
+#else
+  std::cerr << "vastaron: this build has no window; use --headless\n";
+  return 1;
+#endif
+}

@@ -1,5 +1,136 @@
-// Temporary scaffolding, replaced by the key-script parser.
+// The headless runner's key script.
 #include "platform/headless/key_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <string_view>
+
+#include "screen/screen.h"
+
 namespace vastaron {
-std::vector<ScriptStep> parseKeyScript(const std::string&, bool) { return {}; }
+namespace {
+
+// The most presses one {Name*N} may ask for; a larger count is surely a typo.
+constexpr long kMaxRepeat = 100000;
+
+struct NamedKey {
+  std::string_view name;
+  std::string key;
+};
+
+const std::vector<NamedKey>& namedKeys() {
+  static const std::vector<NamedKey> keys = [] {
+    std::vector<NamedKey> k = {
+        {"Enter", "\r"},
+        {"Esc", "\x1b"},
+        {"Bksp", "\b"},
+        {"Tab", "\t"},
+        {"Space", " "},
+        {"Up", extendedKey(scan::Up)},
+        {"Down", extendedKey(scan::Down)},
+        {"Left", extendedKey(scan::Left)},
+        {"Right", extendedKey(scan::Right)},
+        {"Home", extendedKey(scan::Home)},
+        {"End", extendedKey(scan::End)},
+        {"PgUp", extendedKey(scan::PageUp)},
+        {"PgDn", extendedKey(scan::PageDown)},
+        {"Ins", extendedKey(scan::Insert)},
+        {"Del", extendedKey(scan::Delete)},
+        {"F11", extendedKey(scan::F11)},
+        {"F12", extendedKey(scan::F12)},
+    };
+    static const char* const fNames[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
+    for (int n = 1; n <= 10; ++n) k.push_back({fNames[n - 1], extendedKey(scan::F1 + n - 1)});
+    return k;
+  }();
+  return keys;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// "{Name}" or "{Name*N}" without the braces.
+std::vector<ScriptStep> namedSteps(std::string_view body) {
+  std::string_view name = body;
+  long count = 1;
+  if (const auto star = body.find('*'); star != std::string_view::npos) {
+    name = body.substr(0, star);
+    const std::string_view digits = body.substr(star + 1);
+    const bool allDigits = !digits.empty() && digits.size() <= 6 &&
+                           std::all_of(digits.begin(), digits.end(),
+                                       [](char c) { return c >= '0' && c <= '9'; });
+    count = allDigits ? std::stol(std::string(digits)) : 0;
+    if (count < 1 || count > kMaxRepeat)
+      throw std::invalid_argument("bad repeat count in key script: {" + std::string(body) + "}");
+  }
+  ScriptStep step;
+  if (sameName(name, "Snap")) {
+    step.kind = ScriptStep::Kind::Snap;
+  } else {
+    const auto& keys = namedKeys();
+    const auto it = std::find_if(keys.begin(), keys.end(),
+                                 [&](const NamedKey& k) { return sameName(k.name, name); });
+    if (it == keys.end())
+      throw std::invalid_argument("unknown key in key script: {" + std::string(name) + "}");
+    step.key = it->key;
+  }
+  return std::vector<ScriptStep>(static_cast<std::size_t>(count), step);
+}
+
+// A UTF-8 sequence for a character in the Latin-1 range is one key press of
+// that character; any other byte is a key press of itself (a Latin-1 file).
+// Returns the bytes consumed.
+std::size_t plainKey(std::string_view text, std::size_t at, std::string& key) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if ((lead == 0xC2 || lead == 0xC3) && at + 1 < text.size()) {
+    const auto next = static_cast<unsigned char>(text[at + 1]);
+    if ((next & 0xC0) == 0x80) {
+      key = std::string(1, static_cast<char>(((lead & 0x1F) << 6) | (next & 0x3F)));
+      return 2;
+    }
+  }
+  if (lead >= 0xC4 && lead <= 0xF4 && at + 1 < text.size() &&
+      (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80)
+    throw std::invalid_argument("key script: a character beyond Latin-1 cannot be typed");
+  key = std::string(1, text[at]);
+  return 1;
+}
+
+}  // namespace
+
+std::vector<ScriptStep> parseKeyScript(const std::string& text, bool fromFile) {
+  std::vector<ScriptStep> steps;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (fromFile && (c == '\n' || c == '\r')) {
+      ++i;
+      continue;
+    }
+    if (c == '{') {
+      if (i + 1 < text.size() && text[i + 1] == '{') {
+        steps.push_back({ScriptStep::Kind::Key, "{"});
+        i += 2;
+        continue;
+      }
+      const std::size_t close = text.find('}', i + 1);
+      if (close == std::string::npos)
+        throw std::invalid_argument("key script: '{' without '}' at: " + text.substr(i, 20));
+      const auto named = namedSteps(std::string_view(text).substr(i + 1, close - i - 1));
+      steps.insert(steps.end(), named.begin(), named.end());
+      i = close + 1;
+      continue;
+    }
+    ScriptStep step;
+    i += plainKey(text, i, step.key);
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
 }  // namespace vastaron

@@ -1,0 +1,33 @@
+// The command line, parsed in one place.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vastaron {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  std::optional<std::uint64_t> seed;
+  std::optional<std::string> keys;
+  std::optional<std::string> keysFile;
+  std::string directory = ".";       // the game directory (--dir)
+  std::optional<std::string> out;    // headless outputs (--out)
+};
+
+struct OptionsError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// args without the program name. Throws OptionsError naming the bad option.
+Options parseOptions(const std::vector<std::string>& args);
+
+std::string usageLine();
+std::string helpText();
+
+}  // namespace vastaron

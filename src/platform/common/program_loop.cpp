@@ -1,0 +1,80 @@
+// The program's outer loop, shared by the window and the headless runner.
+#include "platform/common/program_loop.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+namespace vastaron {
+namespace {
+
+// Handlers registered by a game capture that game; once it is gone they must
+// not run, so the next start begins with a keyboard and error report that
+// point nowhere until it registers its own.
+void forgetHandlers(Screen& screen) {
+  for (int n = 1; n <= 10; ++n) {
+    screen.keyOff(n);
+    screen.onKey(n, nullptr);
+  }
+  screen.setErrorHandler(nullptr);
+}
+
+std::uint64_t mix(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+}  // namespace
+
+ProgramOutcome runGames(Screen& screen, const GamePaths& paths, std::uint64_t seed,
+                        const ProgramFunction& program) {
+  ProgramOutcome outcome;
+  for (;;) {
+    Game g(screen);
+    g.paths = paths;
+    g.seed = seed;
+    try {
+      program(g);
+      outcome.finalState = g.state;
+      forgetHandlers(screen);
+      return outcome;
+    } catch (const RestartProgram&) {
+      forgetHandlers(screen);
+      seed = nextSeed(seed);
+      ++outcome.restarts;
+    } catch (const ProgramEnd& end) {
+      outcome.ended = true;
+      outcome.reason = end.reason;
+      outcome.finalState = g.state;
+      forgetHandlers(screen);
+      return outcome;
+    } catch (...) {
+      forgetHandlers(screen);
+      throw;
+    }
+  }
+}
+
+std::uint64_t nextSeed(std::uint64_t seed) {
+  const std::uint64_t next = mix(seed);
+  return next == 0 ? 1 : next;
+}
+
+std::uint64_t seedFromTimeOfDay() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+  return nextSeed(static_cast<std::uint64_t>(micros));
+}
+
+std::string findDataDirectory() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && fs::is_regular_file(exe.parent_path() / "VASTARON.DAT", ec))
+    return exe.parent_path().string();
+  return VASTARON_INSTALLED_DATA_DIR;
+}
+
+}  // namespace vastaron

@@ -1,0 +1,119 @@
+// The headless run.
+#include "platform/headless/headless_run.h"
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "persist/save_records.h"
+#include "platform/headless/headless_host.h"
+#include "platform/headless/key_script.h"
+
+namespace vastaron {
+namespace {
+
+constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string readScriptFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw UsageError("--keys-file " + path + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw UsageError("--keys-file " + path + ": cannot be read");
+  return text.str();
+}
+
+std::vector<ScriptStep> loadScript(const HeadlessSettings& s) {
+  try {
+    if (s.keysFile) return parseKeyScript(readScriptFile(*s.keysFile), true);
+    if (s.keys) return parseKeyScript(*s.keys, false);
+    return {};
+  } catch (const std::invalid_argument& e) {
+    throw UsageError(e.what());
+  }
+}
+
+void makeOutDirectory(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec))
+    throw UsageError("--out " + dir + ": not a directory that can be made");
+}
+
+void writeOutputs(const std::string& dir, const Screen& screen, const HeadlessHost& host,
+                  const GameState& state) {
+  const std::filesystem::path out(dir);
+  writeTextFile((out / "screen.txt").string(), pageText(screen.visiblePage()));
+  writePngFile((out / "screen.png").string(), screen.visiblePage());
+  writeTextFile((out / "sound.txt").string(), soundLog(host.tones()));
+  writeTextFile((out / "state.sav").string(), persistentStateText(state));
+}
+
+}  // namespace
+
+const char* endedLine(ProgramEnd::Reason reason) {
+  switch (reason) {
+    case ProgramEnd::Reason::ScriptEnded: return "ended: script";
+    case ProgramEnd::Reason::Quit: return "ended: quit";
+    case ProgramEnd::Reason::GameOver: return "ended: game over";
+    case ProgramEnd::Reason::WindowClosed: return "ended: window closed";
+  }
+  return "ended: ?";
+}
+
+int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program,
+                std::ostream& out, std::ostream& err) {
+  std::vector<ScriptStep> script;
+  try {
+    script = loadScript(settings);
+    makeOutDirectory(settings.outDirectory);
+  } catch (const UsageError& e) {
+    err << "vastaron: " << e.what() << "\n";
+    return kExitUsage;
+  }
+
+  HeadlessHost host(std::move(script), settings.outDirectory);
+  auto screen = std::make_unique<Screen>();
+  screen->setHost(&host);
+  screen->setDirectory(settings.gameDirectory);
+  GamePaths paths;
+  paths.gameDirectory = settings.gameDirectory;
+  paths.dataDirectory = settings.dataDirectory;
+
+  ProgramOutcome outcome;
+  bool failed = false;
+  try {
+    outcome = runGames(*screen, paths, settings.seed, program);
+    if (!outcome.ended) {
+      err << "vastaron: the game returned without ending\n";
+      failed = true;
+    }
+  } catch (const std::exception& e) {
+    err << "vastaron: error: " << e.what() << "\n";
+    failed = true;
+  } catch (...) {
+    err << "vastaron: error: unexpected exception\n";
+    failed = true;
+  }
+
+  try {
+    writeOutputs(settings.outDirectory, *screen, host, outcome.finalState);
+  } catch (const std::exception& e) {
+    err << "vastaron: " << e.what() << "\n";
+    return kExitFailure;
+  }
+  if (failed) return kExitFailure;
+  out << endedLine(outcome.reason) << "\n";
+  out.flush();
+  return kExitOk;
+}
+
+}  // namespace vastaron

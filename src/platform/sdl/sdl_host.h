@@ -1,0 +1,84 @@
+// The window host: SDL2 video for the visible page, SDL2 audio for the tones.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screen/host.h"
+#include "screen/screen.h"
+
+namespace vastaron {
+
+class SdlHost : public Host {
+ public:
+  // SDL's video (and, if it started, audio) must be initialised. Throws
+  // std::runtime_error when the window cannot be made.
+  SdlHost(Screen& screen, bool withAudio);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void poll(Screen& screen, int emptyPolls) override;
+  void tone(float frequency, float ticks) override;
+
+  // The audio thread's side of the tone queue.
+  void fillAudio(std::int16_t* samples, int count);
+
+ private:
+  struct ToneSegment {
+    double frequency;  // 0: silence
+    std::int64_t samplesLeft;
+  };
+
+  void openWindow();
+  void openAudio();
+  // Handles one event; keys go into pendingKeys_.
+  void handleEvent(const SDL_Event& e);
+  void handleKeyDown(const SDL_KeyboardEvent& key);
+  void handleText(const char* utf8);
+  void queueKey(const std::string& key);
+  bool deliverPendingKeys(Screen& screen);
+  void toggleFullscreen();
+  // Shows the visible page when a frame is due and its pixels changed since
+  // the last frame shown; returns the next frame deadline.
+  std::uint64_t frameIfDue();
+  void uploadPage(const Page& page);
+  void render();
+  // Waits for an event until `deadline` (SDL ticks) and handles what came.
+  void waitUntil(std::uint64_t deadline);
+
+  Screen& screen_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint32_t> argb_;
+
+  // What was last sent to the window.
+  Page shown_{};
+  bool shownValid_ = false;
+  std::uint64_t checkedGeneration_ = 0;
+  int checkedPage_ = -1;
+  bool needsRender_ = false;
+  std::uint64_t lastFrame_ = 0;
+  bool readyAnnounced_ = false;
+  bool announceReady_ = false;
+
+  std::deque<std::string> pendingKeys_;
+  std::string suppressText_;  // the keypad's text after a keypad key
+  bool closeRequested_ = false;
+  std::FILE* keyLog_ = nullptr;
+
+  SDL_AudioDeviceID audio_ = 0;
+  int sampleRate_ = 0;
+  std::deque<ToneSegment> toneQueue_;  // guarded by the audio device lock
+  double phase_ = 0;
+  std::uint64_t toneEnds_ = 0;  // SDL ticks when the last queued tone is over
+};
+
+}  // namespace vastaron

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/headless/key_script.h"
+#include "screen/screen.h"
+
+namespace vastaron {
+namespace {
+
+// A script step written as a short text: "k:<bytes>" for a key, "snap".
+std::vector<std::string> describe(const std::vector<ScriptStep>& steps) {
+  std::vector<std::string> out;
+  for (const auto& s : steps) out.push_back(s.kind == ScriptStep::Kind::Snap ? "snap" : "k:" + s.key);
+  return out;
+}
+
+struct ScriptCase {
+  const char* script;
+  bool fromFile;
+  std::vector<std::string> expected;
+};
+
+class HeadlessKeyScript : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(HeadlessKeyScript, ParsesIntoKeyPresses) {
+  const ScriptCase& c = GetParam();
+  EXPECT_EQ(describe(parseKeyScript(c.script, c.fromFile)), c.expected) << "script: " << c.script;
+}
+
+const std::string up = "k:" + extendedKey(scan::Up);
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, HeadlessKeyScript,
+    ::testing::Values(
+        ScriptCase{"", false, {}},
+        ScriptCase{"aZ9 ", false, {"k:a", "k:Z", "k:9", "k: "}},
+        ScriptCase{"{Enter}{Esc}{Bksp}{Tab}{Space}", false, {"k:\r", "k:\x1b", "k:\b", "k:\t", "k: "}},
+        ScriptCase{"{Up*3}x", false, {up, up, up, "k:x"}},
+        ScriptCase{"{Home}{End}{PgUp}{PgDn}{Left}{Right}{Down}{Ins}{Del}",
+                   false,
+                   {"k:" + extendedKey(scan::Home), "k:" + extendedKey(scan::End),
+                    "k:" + extendedKey(scan::PageUp), "k:" + extendedKey(scan::PageDown),
+                    "k:" + extendedKey(scan::Left), "k:" + extendedKey(scan::Right),
+                    "k:" + extendedKey(scan::Down), "k:" + extendedKey(scan::Insert),
+                    "k:" + extendedKey(scan::Delete)}},
+        ScriptCase{"{F1}{F10}{F12}",
+                   false,
+                   {"k:" + extendedKey(59), "k:" + extendedKey(68), "k:" + extendedKey(134)}},
+        // Names are matched without regard to case.
+        ScriptCase{"{enter}{UP}", false, {"k:\r", up}},
+        // {{ is a literal brace; a lone closing brace is just a key.
+        ScriptCase{"{{}{{Up}", false, {"k:{", "k:}", "k:{", "k:U", "k:p", "k:}"}},
+        ScriptCase{"a{Snap}b{Snap}", false, {"k:a", "snap", "k:b", "snap"}},
+        // Line ends are skipped in a keys file but are keys on the command line.
+        ScriptCase{"ab\r\ncd\n{Enter}\n", true, {"k:a", "k:b", "k:c", "k:d", "k:\r"}},
+        ScriptCase{"a\nb", false, {"k:a", "k:\n", "k:b"}},
+        // A Latin-1 character written in UTF-8 is one key of its own code.
+        ScriptCase{"\xC3\xA9", false, {"k:\xE9"}}));
+
+TEST(HeadlessKeyScriptErrors, NameTheBadPart) {
+  const struct {
+    const char* script;
+    const char* named;
+  } cases[] = {
+      {"ab{Foo}", "Foo"},  {"{F13}", "F13"},  {"{}", "{}"},         {"{Up", "{Up"},
+      {"{Up*0}", "Up*0"},  {"{Up*x}", "Up*x"}, {"{Up*}", "Up*"},   {"{Snapshot}", "Snapshot"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parseKeyScript(c.script);
+      ADD_FAILURE() << "no error for " << c.script;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos)
+          << "script " << c.script << " gave: " << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vastaron

@@ -65,10 +65,32 @@ struct PlayScreen {
   bool backInPlay() const { return s.activePage() == 0 && s.visiblePageNumber() == 0 && s.foreground() == 15; }
 };
 
-std::string boxRow(int left, int width, int right) {
-  std::string row = toUtf8(cp437ToUnicode(static_cast<std::uint8_t>(left)));
-  for (int i = 0; i < width; ++i) row += "═";
-  return row + toUtf8(cp437ToUnicode(static_cast<std::uint8_t>(right)));
+// The code page 437 codes of one line of a double-ruled box.
+std::vector<int> boxCodes(int left, const std::string& inside, int right) {
+  std::vector<int> codes{left};
+  for (char c : inside) codes.push_back(c == '=' ? 205 : static_cast<unsigned char>(c));
+  codes.push_back(right);
+  return codes;
+}
+
+// The characters read back from page p, row r, from `column` on.
+std::vector<int> cellsAt(const Screen& s, int p, int r, int column, std::size_t count) {
+  std::vector<int> codes;
+  for (std::size_t i = 0; i < count; ++i) codes.push_back(readCell(s.page(p), r, column + static_cast<int>(i)));
+  return codes;
+}
+
+// Page 1 equals page 0 in every pixel outside the cells of rows r1-r2,
+// columns c1-c2.
+bool sameOutside(const Screen& s, int r1, int r2, int c1, int c2) {
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const int r = y / kCellHeight + 1, c = x / kCellWidth + 1;
+      if (r >= r1 && r <= r2 && c >= c1 && c <= c2) continue;
+      const auto i = static_cast<std::size_t>(y * kScreenWidth + x);
+      if (s.page(0)[i] != s.page(1)[i]) return false;
+    }
+  return true;
 }
 
 // Every inked pixel of the cell at (row, column) on page p has colour `c`.
@@ -88,24 +110,16 @@ TEST(FunctionKeys, OptionsBoxIsDrawnOverACopyOfThePlayScreen) {
   // Keys other than 1, 5, 9 and 0 are ignored and not echoed.
   EXPECT_FALSE(p.play("{F1}a2q{Right}{Enter}"));
   EXPECT_EQ(p.s.visiblePageNumber(), 1);
-  const std::vector<std::string> box = {
-      boxRow(201, 16, 187),
-      "║ 1-CANCEL       ║",
-      "║ 5-AUTO OPTIONS ║",
-      "║ 9-RESTART      ║",
-      "║ 0-QUIT         ║",
-      boxRow(200, 16, 188),
+  const std::vector<std::vector<int>> box = {
+      boxCodes(201, "================", 187), boxCodes(186, " 1-CANCEL       ", 186),
+      boxCodes(186, " 5-AUTO OPTIONS ", 186), boxCodes(186, " 9-RESTART      ", 186),
+      boxCodes(186, " 0-QUIT         ", 186), boxCodes(200, "================", 188),
   };
   for (int i = 0; i < 6; ++i) {
-    const int r = 9 + i;
-    SCOPED_TRACE(r);
-    const std::string shown = p.t.rowOf(1, r), play = p.t.rowOf(0, r);
-    EXPECT_EQ(shown.substr(0, 31), play.substr(0, 31));
-    EXPECT_EQ(shown.substr(31, box[i].size()), box[i]);
-    EXPECT_EQ(shown.substr(31 + box[i].size()), play.substr(49));
+    SCOPED_TRACE(9 + i);
+    EXPECT_EQ(cellsAt(p.s, 1, 9 + i, 32, 18), box[i]);
   }
-  EXPECT_EQ(p.t.rowOf(1, 8), p.t.rowOf(0, 8));
-  EXPECT_EQ(p.t.rowOf(1, 15), p.t.rowOf(0, 15));
+  EXPECT_TRUE(sameOutside(p.s, 9, 14, 32, 49));
   EXPECT_TRUE(cellInk(p.s, 1, 9, 40, 14));
   EXPECT_TRUE(cellInk(p.s, 1, 11, 35, 14));
   EXPECT_TRUE(p.pageZeroUnchanged());
@@ -129,15 +143,14 @@ TEST(FunctionKeys, AutoOptionsAsksForTheSaveMenuOnce) {
   // The confirmation box replaces the options box until a key is pressed.
   EXPECT_EQ(p.s.visiblePageNumber(), 1);
   EXPECT_EQ(p.t.state.optionsPending, 1);
-  EXPECT_EQ(p.t.rowOf(1, 9), p.t.rowOf(0, 9));
-  EXPECT_EQ(p.t.rowOf(1, 13), p.t.rowOf(0, 13));
-  const std::vector<std::string> box = {boxRow(201, 30, 187), "║ AUTO GAME OPTIONS ACTIVATED. ║",
-                                        boxRow(200, 30, 188)};
-  for (int i = 0; i < 3; ++i) {
-    const std::string shown = p.t.rowOf(1, 10 + i), play = p.t.rowOf(0, 10 + i);
-    EXPECT_EQ(shown.substr(0, 24), play.substr(0, 24));
-    EXPECT_EQ(shown.substr(24, box[i].size()), box[i]);
-  }
+  const std::vector<std::vector<int>> box = {
+      boxCodes(201, std::string(30, '='), 187),
+      boxCodes(186, " AUTO GAME OPTIONS ACTIVATED. ", 186),
+      boxCodes(200, std::string(30, '='), 188),
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(cellsAt(p.s, 1, 10 + i, 25, 32), box[i]);
+  // Everything else is the play screen again: the options box is gone.
+  EXPECT_TRUE(sameOutside(p.s, 10, 12, 25, 56));
   EXPECT_TRUE(cellInk(p.s, 1, 11, 30, 14));
 
   PlayScreen twice;
@@ -199,7 +212,7 @@ TEST(FunctionKeys, OverviewPageShowsTheGalaxyAndReturnsToPlay) {
   EXPECT_EQ(p.s.visiblePageNumber(), 1);
   EXPECT_EQ(p.t.text(1).substr(0, 30), "Cyan(light blue)=Current ship ");
   EXPECT_EQ(p.t.text(23), "Press any key to continue...");
-  EXPECT_EQ(p.t.text(10), "");  // the cleared page, not a copy of play
+  EXPECT_EQ(p.t.text(6), "");  // the cleared page, not a copy of play
   EXPECT_EQ(p.s.page(1)[static_cast<std::size_t>((175 - 50) * kScreenWidth + 320 + 100)], 7);
   EXPECT_TRUE(p.pageZeroUnchanged());
 

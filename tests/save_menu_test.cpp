@@ -356,8 +356,9 @@ TEST(SaveMenu, RestoringAnEmptySlotReportsEachRecordAndKeepsTheGame) {
   EXPECT_EQ(s.codes[0], 53);
   EXPECT_EQ(std::count(s.codes.begin(), s.codes.end(), 52), 317);
   EXPECT_EQ(s.codes.size(), 318u);
-  // The last report and the closing message are what stays on the screen.
-  EXPECT_EQ(s.t.text(1), "ERROR CODE 52");
+  // The last report and the closing message are what stays on the screen;
+  // the report covers only what it prints, here the start of the prompt.
+  EXPECT_EQ(s.t.text(1), "ERROR CODE 52 load (1-9)? 9");
   EXPECT_EQ(s.t.text(2), "Bad file name or number");
   EXPECT_EQ(s.t.text(3), "Game loaded.. Press any key to continue...");
   ASSERT_GE(s.shownAtErrors.size(), 2u);

@@ -73,7 +73,12 @@ std::string formatRecord(const std::vector<Item>& items) {
   return line;
 }
 
-SequentialFiles::~SequentialFiles() { closeAll(); }
+// Files still open at the end are closed; a safe write that was never closed
+// was interrupted, so its temporary file goes and the old file stays.
+SequentialFiles::~SequentialFiles() {
+  if (file_ && !safeTemp_.empty()) writeFailed_ = true;
+  closeAll();
+}
 
 std::string SequentialFiles::resolve(const std::string& name) const {
   if (directory_.empty() || (!name.empty() && name[0] == '/')) return name;

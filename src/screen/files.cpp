@@ -163,7 +163,9 @@ int SequentialFiles::writeItems(const std::vector<Item>& items) {
   if (!file_) return errcode::BadFileNumber;
   if (mode_ != Mode::Output) return errcode::BadFileMode;
   const std::string line = formatRecord(items) + "\r\n";
-  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {
+  // Each record is flushed at once, so a full disk is reported at the record
+  // that did not fit rather than later at the close.
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
     writeFailed_ = true;
     return writeError(errno);
   }

@@ -13,8 +13,15 @@ void Screen::pollHost() {
 }
 
 std::string Screen::inkey() {
-  checkTraps();
-  pollHost();
+  try {
+    checkTraps();
+    pollHost();
+  } catch (...) {
+    // The wait was cut short (a restart, the end of the program): whatever
+    // polls next starts a wait of its own.
+    emptyPolls_ = 0;
+    throw;
+  }
   if (queue_.empty()) {
     ++emptyPolls_;
     return "";
@@ -33,6 +40,9 @@ void Screen::pushKey(const std::string& key) {
       if (trap.handler && trap.armed) {
         // A press while the key's own handler runs is swallowed, not queued.
         if (!trap.running) trap.pending = true;
+        // It is still a key press: the keyboard was not idle, so a wait that
+        // follows (the handler's own waitKey) starts counting afresh.
+        emptyPolls_ = 0;
         return;
       }
     }

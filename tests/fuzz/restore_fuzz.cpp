@@ -1,0 +1,69 @@
+// Feeds arbitrary bytes to the restore as the file of slot 1. Whatever the
+// file holds, the restore must end normally, report its failures through the
+// error handler, and touch nothing but the saved part of the game.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "../test_game.h"
+#include "persist/error_handler.h"
+#include "persist/save_menu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One directory for the run, removed at exit. Kept on the heap so it is still
+// there when the exit handler runs after the statics are gone.
+const std::string& slotDirectory() {
+  static const std::string* dir = [] {
+    auto* made = new std::string((fs::temp_directory_path() / "vastaron-fuzz-XXXXXX").string());
+    if (!mkdtemp(made->data())) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(*dir, ec);
+    });
+    return made;
+  }();
+  return *dir;
+}
+
+void check(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "restore broke its promise: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string dir = slotDirectory();
+  if (std::FILE* f = std::fopen((dir + "/VASTARON.SV1").c_str(), "wb")) {
+    if (size > 0) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+
+  vastaron::testing::TestGame t;
+  t.screen.setDirectory(dir);
+  t.game.paths.gameDirectory = dir;
+  vastaron::installErrorHandler(t.game);
+  vastaron::GameState& st = t.state;
+  st.currentPlayer = 2;
+  st.currentShip = 7;
+  st.placePlanet = 3;
+  st.optionsPending = 1;
+
+  t.keys("1 ");  // slot 1, then the key after "Game loaded.."
+  const bool ended = t.run([&] { vastaron::restoreGame(t.game); });
+
+  check(ended, "it waited for more keys than the slot and one more");
+  check(!t.screen.files().isOpen(), "the slot file was left open");
+  check(st.maxShips == vastaron::kMaxShips, "maxShips changed");
+  check(st.currentPlayer == 2 && st.currentShip == 7 && st.placePlanet == 3,
+        "the turn state changed");
+  check(st.optionsPending == 1, "the save request changed");
+  check(t.screen.activePage() == 0 && t.screen.visiblePageNumber() == 0, "the pages changed");
+  return 0;
+}

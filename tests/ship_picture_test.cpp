@@ -85,9 +85,18 @@ TEST(ShipPicture, NoPodsLeaveAOnePixelHullWhereNoseMeetsEngine) {
   for (int y = 140; y <= 210; ++y) EXPECT_EQ(bare.at(319, y), 0) << y;
 }
 
-TEST(ShipPicture, FourPodsWithRobotAndRetrosSpanFromTheProbeToTheTubes) {
-  const Extent e = extentOf(drawnOnBlack({4, "L", "M", "C", "L", "R", 1}));
-  EXPECT_EQ(e.left, 61);
+TEST(ShipPicture, FourPodsWithRobotAndRetrosSpanFromTheHeadToTheTubes) {
+  const Page page = drawnOnBlack({4, "L", "M", "C", "L", "R", 1});
+  const Extent e = extentOf(page);
+  // The probe's outline starts at x = 61; the head's outline (radius 29 around
+  // x = 89) reaches one pixel further, to x = 60.
+  EXPECT_EQ(pixel(page, 61, 172), 7);
+  EXPECT_EQ(pixel(page, 61, 178), 7);
+  EXPECT_EQ(pixel(page, 60, 175), 7);
+  EXPECT_EQ(e.left, 60);
+  EXPECT_EQ(pixel(page, 600, 130), 8);  // the upper retro tube
+  EXPECT_EQ(pixel(page, 600, 175), 8);
+  EXPECT_EQ(pixel(page, 600, 220), 8);
   EXPECT_EQ(e.right, 600);
 }
 
@@ -95,7 +104,7 @@ TEST(ShipPicture, EveryDesignStaysInsideTheShipyardBand) {
   for (const Design& d : sampleDesigns()) {
     const Extent e = extentOf(drawnOnBlack(d));
     SCOPED_TRACE(std::to_string(d.n) + " pods, control " + std::to_string(d.control));
-    EXPECT_GE(e.left, 61);
+    EXPECT_GE(e.left, 60);
     EXPECT_LE(e.right, 600);
     EXPECT_GE(e.top, 70);
     EXPECT_LE(e.bottom, 250);

@@ -154,7 +154,7 @@ TEST_F(Shipyard, DeleteAllPodsLeavesAScout) {
 }
 
 TEST_F(Shipyard, PictureIsRedrawnIntoTheClearedBand) {
-  ASSERT_TRUE(visit("1113162q"));
+  ASSERT_TRUE(visit("11136162q"));
   Screen fresh;
   fresh.setGraphicsMode();
   drawShipPicture(fresh, 2, "L", "C", "", "", "R", 1);

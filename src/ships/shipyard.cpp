@@ -46,19 +46,6 @@ void startDesign(Screen& s, Ship& ship) {
   s.clearScreen();
 }
 
-// Drawn on page 1 behind the shown page 0, then copied over in one go.
-void redrawPicture(Screen& s, Ship& ship) {
-  s.copyPage(0, 1);
-  s.setPages(1, 0);
-  s.line(0, 70, 640, 250, 0, LineShape::FilledBox);
-  countPods(ship);
-  ship.typeName = shipTypeName(ship);
-  drawShipPicture(s, ship.podCount, ship.pod[1], ship.pod[2], ship.pod[3], ship.pod[4],
-                  ship.retros, ship.control);
-  s.copyPage(1, 0);
-  s.setPages(0, 0);
-}
-
 void printDesignScreen(Visit& v) {
   Screen& s = v.g.screen;
   Ship& ship = v.ship;
@@ -156,7 +143,7 @@ DesignEnd editDesign(Visit& v) {
   Screen& s = v.g.screen;
   for (;;) {
     if (v.redraw) {
-      redrawPicture(s, v.ship);
+      redrawShipPicture(s, v.ship);
       v.redraw = false;
     }
     printDesignScreen(v);
@@ -186,6 +173,18 @@ void reportNoRoom(Game& g) {
 }
 
 }  // namespace
+
+void redrawShipPicture(Screen& s, Ship& ship) {
+  s.copyPage(0, 1);
+  s.setPages(1, 0);
+  s.line(0, 70, 640, 250, 0, LineShape::FilledBox);
+  countPods(ship);
+  ship.typeName = shipTypeName(ship);
+  drawShipPicture(s, ship.podCount, ship.pod[1], ship.pod[2], ship.pod[3], ship.pod[4],
+                  ship.retros, ship.control);
+  s.copyPage(1, 0);
+  s.setPages(0, 0);
+}
 
 void runShipyard(Game& g, int player) {
   if (player < 1 || player > kPlayers) return;

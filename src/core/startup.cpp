@@ -21,43 +21,56 @@ constexpr int kSheetRows = 41;
 constexpr int kMirroredRows = 28;  // ship icons and StarPort; the planet has one version
 constexpr int kMirrorAxis = 30;    // sheet column c lands at x = 30 - c
 
-// The row buffer holds reals as read; a colour is drawn rounded to the nearest
-// whole number (halves to even, as the conversion of a real to a colour does).
-// A value too large for any colour is reported as an overflow and not drawn.
-void drawSheetPixel(Game& g, int x, int y, float colour) {
-  const float rounded = std::nearbyint(colour);
+// The colours as read, one entry per sheet pixel; kNoPixel where a value was
+// too large to be a colour and nothing was drawn.
+constexpr int kNoPixel = -1;
+using SheetColours = std::array<std::array<int, kSheetWidth + 1>, kSheetRows + 1>;
+
+// A real from the file drawn as a colour: rounded to the nearest whole number
+// (halves to even, as the conversion of a real to a colour does). A value too
+// large for any colour is reported as an overflow and not drawn.
+int colourOf(Game& g, float value) {
+  const float rounded = std::nearbyint(value);
   if (!(std::fabs(rounded) <= 32767.0f)) {
     g.screen.raiseError(errcode::Overflow);
-    return;
+    return kNoPixel;
   }
-  g.screen.pset(static_cast<float>(x), static_cast<float>(y), static_cast<int>(rounded));
+  return static_cast<int>(rounded);
+}
+
+void psetColour(Screen& s, int x, int y, int colour) {
+  if (colour != kNoPixel) s.pset(static_cast<float>(x), static_cast<float>(y), colour);
 }
 
 // Each row is one read of 13 numbers: it stops at its first failing item, and
 // the buffer keeps what earlier rows left in it (all 0 before the first row).
-void drawSheetFromFile(Game& g) {
+// Each row is drawn on the active page as soon as it is read.
+SheetColours readSheet(Game& g) {
+  SheetColours sheet{};
   std::array<float, kSheetWidth + 1> row{};
   for (int r = 1; r <= kSheetRows; ++r) {
     for (int c = 1; c <= kSheetWidth; ++c)
       if (!g.screen.readNumber(row[c])) break;
-    for (int c = 1; c <= kSheetWidth; ++c) drawSheetPixel(g, c, r, row[c]);
+    for (int c = 1; c <= kSheetWidth; ++c) {
+      sheet[r][c] = colourOf(g, row[c]);
+      psetColour(g.screen, c, r, sheet[r][c]);
+    }
   }
+  return sheet;
 }
 
-// Player 1's ship icons and StarPort: the sheet mirrored left to right, with
-// the player's green shades turned light red.
-void drawPlayerOneMirror(Game& g) {
+// Player 1's ship icons and StarPort: the sheet mirrored left to right (sheet
+// column c at x = 30 - c), with the player's green shades turned light red.
+void drawPlayerOneMirror(Screen& s) {
   for (int r = 1; r <= kMirroredRows; ++r)
     for (int c = 1; c <= kSheetWidth; ++c) {
-      int colour = g.screen.point(static_cast<float>(c), static_cast<float>(r));
+      int colour = s.point(static_cast<float>(c), static_cast<float>(r));
       if (colour == 2 || colour == 10) colour = 12;
-      g.screen.pset(static_cast<float>(kMirrorAxis - c), static_cast<float>(r), colour);
+      s.pset(static_cast<float>(kMirrorAxis - c), static_cast<float>(r), colour);
     }
 }
 
-void capturePictures(Game& g) {
-  Screen& s = g.screen;
-  Pictures& p = g.pictures;
+void capturePictures(Screen& s, Pictures& p) {
   // Player 2's icons: 4 pods at the top of the sheet down to no pods.
   for (int k = 4; k >= 0; --k) {
     const float top = static_cast<float>(13 - 3 * k);
@@ -70,6 +83,34 @@ void capturePictures(Game& g) {
     p.shipIcon[1][k] = s.getBlock(17, top, 29, top + 2);
   }
   p.portPicture[1] = s.getBlock(17, 16, 29, 28);
+}
+
+// The sheet and its mirror are drawn again on the other page, where nothing
+// else is, and the pictures captured there: error reports printed over the
+// shown sheet while it loaded must not end up in the pictures. That page is
+// put back as it was.
+void buildPictures(Game& g, const SheetColours& sheet) {
+  Screen& s = g.screen;
+  const int shown = s.activePage();
+  const int work = 1 - shown;
+  const Page kept = s.page(work);
+  s.setPages(work);
+  for (int y = 1; y <= kSheetRows; ++y)
+    for (int x = 1; x < kMirrorAxis; ++x) s.pset(static_cast<float>(x), static_cast<float>(y), 0);
+  for (int r = 1; r <= kSheetRows; ++r)
+    for (int c = 1; c <= kSheetWidth; ++c) psetColour(s, c, r, sheet[r][c]);
+  drawPlayerOneMirror(s);
+  capturePictures(s, g.pictures);
+  s.page(work) = kept;
+  s.setPages(shown);
+}
+
+// The mirror shown beside the loading message, from the clean pictures.
+void showPlayerOneMirror(Game& g) {
+  const Pictures& p = g.pictures;
+  for (int k = 4; k >= 0; --k)
+    g.screen.putBlock(17, static_cast<float>(13 - 3 * k), p.shipIcon[1][k], PutAction::Pset);
+  g.screen.putBlock(17, 16, p.portPicture[1], PutAction::Pset);
 }
 
 void showTitleScreen(Game& g) {
@@ -117,6 +158,9 @@ void startUp(Game& g) {
   g.state.placePlanet = 1;
 }
 
+// The game directory's file when it is there, else the installed one. When
+// neither exists the game directory's name is given, so the open reports the
+// file as not found rather than the data directory's path.
 // An absolute name, so the screen opens exactly the file that was looked at.
 std::string pictureFilePath(const Game& g) {
   namespace fs = std::filesystem;
@@ -125,19 +169,24 @@ std::string pictureFilePath(const Game& g) {
     fs::path p = fs::absolute(fs::path(dir) / kPictureFile, ec);
     return ec ? fs::path(dir) / kPictureFile : p.lexically_normal();
   };
+  const auto exists = [](const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+  };
   const fs::path inGameDirectory = inDirectory(g.paths.gameDirectory);
-  std::error_code ec;
-  if (fs::is_regular_file(inGameDirectory, ec) || g.paths.dataDirectory.empty())
-    return inGameDirectory.string();
-  return inDirectory(g.paths.dataDirectory).string();
+  if (!exists(inGameDirectory) && !g.paths.dataDirectory.empty()) {
+    const fs::path installed = inDirectory(g.paths.dataDirectory);
+    if (exists(installed)) return installed.string();
+  }
+  return inGameDirectory.string();
 }
 
 void loadPictures(Game& g) {
   g.screen.openInput(pictureFilePath(g));
-  drawSheetFromFile(g);
+  const SheetColours sheet = readSheet(g);
   g.screen.closeAll();
-  drawPlayerOneMirror(g);
-  capturePictures(g);
+  buildPictures(g, sheet);
+  showPlayerOneMirror(g);
 }
 
 void waitKey(Game& g) {

@@ -24,6 +24,8 @@ void moveShip(Game& g) {
       g.screen.beep();
       continue;
     }
+    // Intended: Space on the ship's own cell is a move of length 0, which
+    // still spends the action.
     Ship& mover = g.state.currentShipRecord();
     mover.x += static_cast<float>(offset.dx);
     mover.y += static_cast<float>(offset.dy);

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <SDL_syswm.h>
+#include <poll.h>
+
 #include "platform/common/page_image.h"
 #include "screen/program_end.h"
 
@@ -19,6 +22,7 @@ constexpr std::uint64_t kFrameMs = 16;
 constexpr int kWaitingPolls = 16;
 constexpr double kTicksPerSecond = 18.2;
 constexpr std::int16_t kToneAmplitude = 4000;
+constexpr std::uint64_t kAudioIdleMs = 3000;
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -102,7 +106,7 @@ SdlHost::SdlHost(Screen& screen, bool withAudio)
   // appended to this file as its character codes.
   if (const char* log = std::getenv("VASTARON_KEYLOG"); log && *log) keyLog_ = std::fopen(log, "a");
   openWindow();
-  if (withAudio) openAudio();
+  audioAvailable_ = withAudio;
 }
 
 SdlHost::~SdlHost() {
@@ -132,14 +136,21 @@ void SdlHost::openWindow() {
                                kScreenWidth, kScreenHeight);
   if (!texture_) throw std::runtime_error(sdlError("cannot make the screen texture"));
   SDL_StartTextInput();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+    displayFd_ = ConnectionNumber(info.info.x11.display);
   // Until the game shows its first page the window is black.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
 }
 
-// No audio device is no error: the game then plays silently.
+// The audio device is opened for the first tone and closed again after a
+// while of silence, so a waiting game keeps no audio thread busy. No audio
+// device is no error: the game then plays silently.
 void SdlHost::openAudio() {
+  if (audio_ || !audioAvailable_) return;
   SDL_AudioSpec want{};
   want.freq = 44100;
   want.format = AUDIO_S16SYS;
@@ -149,9 +160,24 @@ void SdlHost::openAudio() {
   want.userdata = this;
   SDL_AudioSpec have{};
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (!audio_) return;
+  if (!audio_) {
+    audioAvailable_ = false;
+    return;
+  }
   sampleRate_ = have.freq;
+  toneQueue_.clear();
+  phase_ = 0;
   SDL_PauseAudioDevice(audio_, 0);
+}
+
+void SdlHost::closeAudioWhenSilent() {
+  if (!audio_ || SDL_GetTicks64() < toneEnds_ + kAudioIdleMs) return;
+  SDL_LockAudioDevice(audio_);
+  const bool idle = toneQueue_.empty();
+  SDL_UnlockAudioDevice(audio_);
+  if (!idle) return;
+  SDL_CloseAudioDevice(audio_);
+  audio_ = 0;
 }
 
 void SdlHost::fillAudio(std::int16_t* samples, int count) {
@@ -180,6 +206,7 @@ void SdlHost::tone(float frequency, float ticks) {
   if (!(ticks > 0)) return;
   const double seconds = ticks / kTicksPerSecond;
   toneEnds_ = SDL_GetTicks64() + static_cast<std::uint64_t>(std::llround(seconds * 1000));
+  openAudio();
   if (!audio_) return;
   SDL_LockAudioDevice(audio_);
   toneQueue_.push_back({frequency, static_cast<std::int64_t>(std::llround(seconds * sampleRate_))});
@@ -187,14 +214,16 @@ void SdlHost::tone(float frequency, float ticks) {
 }
 
 void SdlHost::poll(Screen& screen, int emptyPolls) {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) handleEvent(e);
-  if (closeRequested_) throw ProgramEnd{ProgramEnd::Reason::WindowClosed};
   if (deliverPendingKeys(screen)) return;
-  // Never sleep while keys could be waiting: only a game that keeps finding
-  // the keyboard empty is waiting for the player.
-  if (emptyPolls < kWaitingPolls) return;
-  waitUntil(frameIfDue());
+  if (emptyPolls < kWaitingPolls) {
+    // Never sleep while keys could be waiting: only a game that keeps finding
+    // the keyboard empty is waiting for the player.
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+  } else {
+    waitUntil(frameIfDue());
+    closeAudioWhenSilent();
+  }
   if (closeRequested_) throw ProgramEnd{ProgramEnd::Reason::WindowClosed};
   deliverPendingKeys(screen);
 }
@@ -218,10 +247,14 @@ void SdlHost::waitUntil(std::uint64_t deadline) {
   const std::uint64_t now = SDL_GetTicks64();
   const int timeout = deadline > now ? static_cast<int>(deadline - now) : 0;
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, timeout)) {
-    handleEvent(e);
-    while (SDL_PollEvent(&e)) handleEvent(e);
+  if (displayFd_ >= 0 && !pumpNeeded_) {
+    pollfd p{displayFd_, POLLIN, 0};
+    if (::poll(&p, 1, timeout) == 0) return;
+  } else if (displayFd_ < 0) {
+    if (SDL_WaitEventTimeout(&e, timeout)) handleEvent(e);
   }
+  pumpNeeded_ = false;
+  while (SDL_PollEvent(&e)) handleEvent(e);
 }
 
 void SdlHost::handleEvent(const SDL_Event& e) {
@@ -300,6 +333,7 @@ void SdlHost::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   needsRender_ = true;
+  pumpNeeded_ = true;
 }
 
 std::uint64_t SdlHost::frameIfDue() {
@@ -342,6 +376,7 @@ void SdlHost::render() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
+  pumpNeeded_ = true;
   if (announceReady_ && !readyAnnounced_ && shownValid_) {
     readyAnnounced_ = true;
     std::fputs("vastaron: ready\n", stdout);

@@ -38,6 +38,7 @@ class SdlHost : public Host {
 
   void openWindow();
   void openAudio();
+  void closeAudioWhenSilent();
   // Handles one event; keys go into pendingKeys_.
   void handleEvent(const SDL_Event& e);
   void handleKeyDown(const SDL_KeyboardEvent& key);
@@ -72,8 +73,11 @@ class SdlHost : public Host {
   std::deque<std::string> pendingKeys_;
   std::string suppressText_;  // the keypad's text after a keypad key
   bool closeRequested_ = false;
+  int displayFd_ = -1;
+  bool pumpNeeded_ = true;
   std::FILE* keyLog_ = nullptr;
 
+  bool audioAvailable_ = false;
   SDL_AudioDeviceID audio_ = 0;
   int sampleRate_ = 0;
   std::deque<ToneSegment> toneQueue_;  // guarded by the audio device lock

@@ -434,6 +434,22 @@ TEST(StartupTitle, MissingPictureFileStillReachesTheTitle) {
   EXPECT_TRUE(allBlack(t.game.pictures.worldPicture));
 }
 
+// After the title's key a new galaxy is made and play begins: the run then
+// waits on the galaxy overview.
+TEST(StartupTitle, ProgramGoesOnToANewGameAndPlay) {
+  TestGame t;
+  TempDir dir;
+  t.game.paths.gameDirectory = dir.path.string();
+  t.game.paths.dataDirectory = (fs::path(VASTARON_SOURCE_DIR) / "data").string();
+  t.game.seed = 7;
+  t.keys("x");
+  EXPECT_FALSE(t.run([&] { runProgram(t.game); }));
+  EXPECT_EQ(t.state.player[1].credits, 36000);
+  EXPECT_EQ(t.state.ship[2][4].active, 1);
+  EXPECT_EQ(t.state.placePlanet, 1);
+  EXPECT_EQ(t.state.maxShips, 30);
+}
+
 // ---- waitKey --------------------------------------------------------------
 
 TEST(StartupWaitKey, DiscardsFifteenTypedAheadKeysThenTakesTheNext) {

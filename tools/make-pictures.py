@@ -40,32 +40,32 @@ COLOURS = {
     'w': 15,  # white
 }
 
-# Pods sit above and below the hull as small blocks: front top, front bottom,
-# rear top, rear bottom.
+# A hull with a white nose and dark fins at the engine; each pod is a block
+# of the player's colour across the hull, filled from the front.
 SHIP_4_PODS = [
-    "..GG.GG..dd..",
-    "wCllllllllldr",
-    "..GG.GG..dd..",
+    ".GG.GG.GG.GGd",
+    "wGGlGGlGGlGGd",
+    ".GG.GG.GG.GGd",
 ]
 SHIP_3_PODS = [
-    "..GG.GG..dd..",
-    "wCllllllllldr",
-    "..GG.....dd..",
+    ".GG.GG.GG...d",
+    "wGGlGGlGGllld",
+    ".GG.GG.GG...d",
 ]
 SHIP_2_PODS = [
-    "..GG.....dd..",
-    "wCllllllllldr",
-    "..GG.....dd..",
+    ".GG.GG......d",
+    "wGGlGGlllllld",
+    ".GG.GG......d",
 ]
 SHIP_1_POD = [
-    "..GG.....dd..",
-    "wCllllllllldr",
-    ".........dd..",
+    ".GG.........d",
+    "wGGllllllllld",
+    ".GG.........d",
 ]
 SHIP_NO_PODS = [
-    ".........dd..",
-    "wCllllllllldr",
-    ".........dd..",
+    "............d",
+    "wllllllllllld",
+    "............d",
 ]
 
 # A wheel station seen from the side, flattened so it looks round on the

@@ -39,7 +39,7 @@ void buildStarPort(Game& g, Player& owner, float price) {
 // a number is refused.
 bool portLocationAllowed(const GameState& state, float x, float y) {
   if (x == 0 && y == 0) return false;
-  const Player& other = state.player[3 - state.currentPlayer];
+  const Player& other = state.player[state.currentPlayer == 1 ? 2 : 1];
   if (x == other.portX && y == other.portY) return false;
   for (int w = 1; w <= kPlanets; ++w)
     if (x == state.planet[w].x && y == state.planet[w].y) return false;

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/startup.h"
 #include "persist/save_menu.h"
+#include "persist/save_records.h"
+#include "platform/common/program_loop.h"
 #include "screen/program_end.h"
 #include "test_game.h"
 
@@ -268,6 +271,70 @@ TEST(FunctionKeys, AKeyDoesNotReenterItsOwnHandler) {
     EXPECT_EQ(got, std::vector<std::string>{"x"});
     EXPECT_TRUE(p.pageZeroUnchanged());
     EXPECT_TRUE(p.backInPlay());
+  }
+}
+
+// The whole program on a scripted keyboard, from start-up until the keys run
+// out: how it ended, the last game's state and the screen then shown.
+struct ProgramRun {
+  ProgramOutcome outcome;
+  std::string state;
+  Page shown{};
+  bool graphics = false;
+};
+
+ProgramRun runWholeProgram(std::uint64_t seed, const std::string& keys) {
+  TestGame t;
+  t.keys(keys);
+  GamePaths paths;
+  paths.gameDirectory = ::testing::TempDir();
+  paths.dataDirectory = VASTARON_SOURCE_DIR "/data";
+  ProgramRun run;
+  run.outcome = runGames(t.screen, paths, seed, [](Game& g) { runProgram(g); });
+  run.state = persistentStateText(run.outcome.finalState);
+  run.shown = t.screen.visiblePage();
+  run.graphics = t.screen.inGraphicsMode();
+  return run;
+}
+
+TEST(FunctionKeysInPlay, RestartMidMoveStartsANewGameWithTheKeysDisarmed) {
+  // A fresh game with the seed a restart goes on with: title, overview, and
+  // player 1's first ship waiting for its action.
+  const ProgramRun fresh = runWholeProgram(nextSeed(5), "  ");
+  ASSERT_TRUE(fresh.outcome.ended);
+  // F1 and F10 open nothing before the first round, on the title screen and
+  // the first overview alike: they end those waits like any key. After "9"
+  // in the middle of a move the new start is disarmed again.
+  for (const std::string keys : {"  2{Right}{F1}9  ", "{F1}{F10}2{Right*2}{F1}9{F1}{F10}"}) {
+    SCOPED_TRACE(keys);
+    const ProgramRun restarted = runWholeProgram(5, keys);
+    ASSERT_TRUE(restarted.outcome.ended);
+    EXPECT_EQ(restarted.outcome.reason, ProgramEnd::Reason::ScriptEnded);
+    EXPECT_EQ(restarted.outcome.restarts, 1);
+    // Nothing of the old game survives: same galaxy, same screen as a fresh start.
+    EXPECT_EQ(restarted.state, fresh.state);
+    EXPECT_TRUE(restarted.shown == fresh.shown);
+  }
+  EXPECT_NE(runWholeProgram(5, "  ").state, fresh.state);  // and a new galaxy
+}
+
+TEST(FunctionKeysInPlay, QuitEndsTheProgramOnTheGraphicsScreen) {
+  const ProgramRun quit = runWholeProgram(5, "  2{F1}0");
+  ASSERT_TRUE(quit.outcome.ended);
+  EXPECT_EQ(quit.outcome.reason, ProgramEnd::Reason::Quit);
+  EXPECT_EQ(quit.outcome.restarts, 0);
+  EXPECT_TRUE(quit.graphics);
+}
+
+TEST(FunctionKeysInPlay, PlayGoesOnWhereItWasInterrupted) {
+  // A move one cell to the right, picked with and without interruptions.
+  const ProgramRun plain = runWholeProgram(3, "  2{Right}");
+  for (const std::string keys : {"  2{F10} {Right}", "  2{F1}1{Right}", "  {F1}{F10}k1 2{Right}"}) {
+    SCOPED_TRACE(keys);
+    const ProgramRun interrupted = runWholeProgram(3, keys);
+    EXPECT_EQ(interrupted.outcome.reason, ProgramEnd::Reason::ScriptEnded);
+    EXPECT_EQ(interrupted.state, plain.state);
+    EXPECT_TRUE(interrupted.shown == plain.shown);
   }
 }
 

@@ -7,5 +7,7 @@ namespace vastaron {
 
 // Row y (0-13) of the glyph for code ch: bit 7 is the leftmost pixel.
 std::uint8_t glyphRow(std::uint8_t ch, int y);
+// All 14 rows of the glyph for code ch, top row first.
+const std::uint8_t* glyphRows(std::uint8_t ch);
 
 }  // namespace vastaron

@@ -25,20 +25,33 @@ void decimalDigits(double a, std::string& digits, int& exponent) {
 }
 
 std::string plainForm(const std::string& digits, int exponent) {
-  const int n = static_cast<int>(digits.size());
-  if (exponent < 0)  // no leading zero before the point
-    return "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-  if (n <= exponent + 1) return digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
-  return digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-         digits.substr(static_cast<std::size_t>(exponent + 1));
+  const auto n = static_cast<int>(digits.size());
+  std::string s;
+  if (exponent < 0) {  // no leading zero before the point
+    s.push_back('.');
+    s.append(static_cast<std::size_t>(-exponent - 1), '0');
+    s.append(digits);
+  } else if (n <= exponent + 1) {
+    s.append(digits);
+    s.append(static_cast<std::size_t>(exponent + 1 - n), '0');
+  } else {
+    s.append(digits, 0, static_cast<std::size_t>(exponent + 1));
+    s.push_back('.');
+    s.append(digits, static_cast<std::size_t>(exponent + 1));
+  }
+  return s;
 }
 
 std::string exponentForm(const std::string& digits, int exponent) {
-  std::string s = digits.substr(0, 1);
-  if (digits.size() > 1) s += "." + digits.substr(1);
+  std::string s(1, digits[0]);
+  if (digits.size() > 1) {
+    s.push_back('.');
+    s.append(digits, 1);
+  }
   char buf[16];
   std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  return s + buf;
+  s.append(buf);
+  return s;
 }
 
 std::string magnitudeForm(float x) {
@@ -61,11 +74,15 @@ std::string magnitudeForm(float x) {
 }  // namespace
 
 std::string formatNumber(float x) {
-  return (std::signbit(x) && x != 0 ? "-" : " ") + magnitudeForm(x);
+  std::string s(1, std::signbit(x) && x != 0 ? '-' : ' ');
+  s.append(magnitudeForm(x));
+  return s;
 }
 
 std::string formatNumberBare(float x) {
-  return (std::signbit(x) && x != 0 ? "-" : "") + magnitudeForm(x);
+  std::string s = magnitudeForm(x);
+  if (std::signbit(x) && x != 0) s.insert(s.begin(), '-');
+  return s;
 }
 
 }  // namespace vastaron

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "screen/host.h"
 
@@ -52,15 +53,16 @@ void Screen::copyPage(int from, int to) {
     raiseError(errcode::IllegalFunctionCall);
     return;
   }
-  if (from == to || pages_[from] == pages_[to]) return;
+  if (from == to || std::memcmp(pages_[from].data(), pages_[to].data(), pages_[to].size()) == 0) return;
   pages_[to] = pages_[from];
   touch();
 }
 
 void Screen::clearScreen() {
+  static const Page blank{};
   Page& p = pages_[active_];
-  if (std::any_of(p.begin(), p.end(), [](std::uint8_t c) { return c != 0; })) {
-    p.fill(0);
+  if (std::memcmp(p.data(), blank.data(), p.size()) != 0) {
+    std::memset(p.data(), 0, p.size());
     touch();
   }
   row_ = column_ = 1;

@@ -5,6 +5,9 @@
 // to the start of the next row. So a full row of 80 characters followed by a
 // line end moves down exactly one row, which the game's screens rely on.
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "screen/font.h"
@@ -15,6 +18,21 @@ namespace vastaron {
 
 namespace {
 int inkColour(int c) { return c < 0 ? 0 : (c > 15 ? 15 : c); }
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+
+// For each glyph row, 0xFF in the byte of every pixel whose bit is set (bit 7
+// is the leftmost pixel, the lowest address).
+constexpr std::array<std::uint64_t, 256> makeBitBytes() {
+  std::array<std::uint64_t, 256> table{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int x = 0; x < kCellWidth; ++x)
+      if (bits & (0x80 >> x)) table[static_cast<std::size_t>(bits)] |= 0xFFull << (8 * x);
+  return table;
+}
+constexpr auto kBitBytes = makeBitBytes();
+static_assert(kCellWidth == 8, "a text cell row is one 64-bit word");
+static_assert(std::endian::native == std::endian::little, "pixel x is byte x of the word");
 }  // namespace
 
 void Screen::locate(int row, int column) {
@@ -32,15 +50,17 @@ void Screen::drawCharacter(int row, int column, std::uint8_t ch, int fg, int bg)
   const int x0 = (column - 1) * kCellWidth;
   const int y0 = (row - 1) * kCellHeight;
   bool changed = false;
+  const std::uint64_t inkBytes = ink * kEveryByte, paperBytes = paper * kEveryByte;
+  const std::uint8_t* glyph = glyphRows(ch);
   for (int y = 0; y < kCellHeight; ++y) {
-    const std::uint8_t bits = glyphRow(ch, y);
+    const std::uint64_t mask = kBitBytes[glyph[y]];
+    const std::uint64_t cells = (inkBytes & mask) | (paperBytes & ~mask);
     std::uint8_t* px = &p[static_cast<std::size_t>((y0 + y) * kScreenWidth + x0)];
-    for (int x = 0; x < kCellWidth; ++x) {
-      const std::uint8_t c = (bits & (0x80 >> x)) ? ink : paper;
-      if (px[x] != c) {
-        px[x] = c;
-        changed = true;
-      }
+    std::uint64_t old;
+    std::memcpy(&old, px, sizeof old);
+    if (old != cells) {
+      std::memcpy(px, &cells, sizeof cells);
+      changed = true;
     }
   }
   if (changed) touch();

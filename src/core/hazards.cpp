@@ -4,6 +4,7 @@
 #include "core/hazards.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/startup.h"
 #include "ships/ship_rules.h"
@@ -12,6 +13,7 @@ namespace vastaron {
 namespace {
 
 constexpr float kWarperReach = 3;
+const std::string kRetrosFitted = "R";
 constexpr float kBlackHoleReach = 1.5f;
 
 float distanceBetween(float x1, float y1, float x2, float y2) {
@@ -32,8 +34,8 @@ void checkWarper(Game& g) {
   float maxArmor = 2 * ship.podCount + 4;
   if (ship.armor < maxArmor) screen.printText("Some damage repaired,");
   if (screen.rndInt(2) == 1) {
-    if (ship.retros != "R") screen.printText("Retros installed,");
-    ship.retros = "R";
+    if (ship.retros != kRetrosFitted) screen.printText("Retros installed,");
+    ship.retros = kRetrosFitted;
   }
   // A random 0 ... (missing points - 1): never a full repair in one meeting.
   ship.armor += std::floor(screen.rnd() * (maxArmor - ship.armor));

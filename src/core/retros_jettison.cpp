@@ -2,12 +2,16 @@
 // ends the ship's turn; the menu draws the panel again afterwards.
 #include "core/retros_jettison.h"
 
+#include <string>
+
 #include "core/status_panel.h"
 #include "map/movement.h"
 #include "screen/strings.h"
 
 namespace vastaron {
 namespace {
+
+const std::string kRetrosSpent = "-";
 
 // Prints the question over the menu lines (rows 17-21; the place line on row 22
 // stays) and waits for Y or N, either case. Nothing is echoed.
@@ -29,7 +33,7 @@ void fireRetros(Game& g) {
   if (!confirm(g, "Fire Retros?                    ")) return;
   // The rockets are spent before the move, so a cancelled move still uses
   // them up (intended).
-  g.state.currentShipRecord().retros = "-";
+  g.state.currentShipRecord().retros = kRetrosSpent;
   moveShip(g);
 }
 

@@ -292,7 +292,8 @@ TEST_F(Shipyard, LastSlotFilledThenNoRoom) {
   EXPECT_FALSE(visit("5 "));  // waiting after the no-room lines
   EXPECT_EQ(slot(30).active, 1);
   EXPECT_EQ(owner.credits, 5500);
-  EXPECT_EQ(t.row(4).substr(0, 36), "Sorry, no more room for any ships...");
+  // Printed over the design screen, which is not cleared first.
+  EXPECT_EQ(t.text(4), "Sorry, no more room for any ships...ur StarPort, Player 1");
   EXPECT_EQ(t.row(5).substr(0, 26), "press a key to continue...");
 
   TestGame done;

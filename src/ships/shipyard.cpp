@@ -165,7 +165,8 @@ DesignEnd editDesign(Visit& v) {
   }
 }
 
-// Printed at the text cursor, wherever the last message left it.
+// Printed at the text cursor over whatever the screen shows, without clearing
+// or positioning (intended: just below the message line after a purchase).
 void reportNoRoom(Game& g) {
   g.screen.printText("Sorry, no more room for any ships...", true);
   g.screen.printText("press a key to continue...", true);

@@ -291,6 +291,22 @@ TEST(TurnLoop, CancelledSaveMenuGoesOnToTheLiveCount) {
   EXPECT_EQ(f.state.optionsPending, 0);
 }
 
+TEST(TurnLoop, AutoOptionsAskedInsideTheSaveMenuBringsItBackOnce) {
+  LoopFixture f;
+  registerFunctionKeys(f.game);
+  f.screen.keyOn(1);
+  f.state.optionsPending = 1;
+  // Both turns; in the menu F1 "5" and its box, then cancel; the menu comes
+  // back for the new request and is cancelled again.
+  f.script("0Q0Q" "{F1}5 3" "3");
+  RoundEnd end = RoundEnd::GameOver;
+  ASSERT_TRUE(f.run([&] { end = runRound(f.game); }));
+  EXPECT_EQ(end, RoundEnd::NextRound);
+  EXPECT_EQ(f.state.optionsPending, 0);
+  EXPECT_TRUE(f.snap.keys.empty());
+  EXPECT_EQ(trimmed(f.snap.snaps.back().shown[0]), "1-SAVE");
+}
+
 TEST(TurnLoop, AbandonedRestoreStartsAgainWithTheOverviewAndPlayerOne) {
   LoopFixture f;
   registerFunctionKeys(f.game);

@@ -32,3 +32,5 @@ add_custom_command(TARGET vastaron POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different
           ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_SOURCE_DIR}/web/vastaron-page.js
           $<TARGET_FILE_DIR:vastaron>/)
+# emscripten's link step runs node tools that need Debian's node modules.
+set_property(TARGET vastaron PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=${NODE_PATH_ENV}")

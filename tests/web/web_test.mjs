@@ -33,8 +33,8 @@ function serve() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-const screenText = (page) => page.evaluate(() => Module.UTF8ToString(Module.ccall('vastaron_screen_text', 'number', [], [])));
-const stateText = (page) => page.evaluate(() => Module.UTF8ToString(Module.ccall('vastaron_state_text', 'number', [], [])));
+const screenText = (page) => page.evaluate(() => Module.UTF8ToString(Module._vastaron_screen_text()));
+const stateText = (page) => page.evaluate(() => Module.UTF8ToString(Module._vastaron_state_text()));
 
 async function waitForText(page, text, what, timeout = 20000) {
   const until = Date.now() + timeout;
@@ -101,6 +101,13 @@ try {
   await press(page, ['Space']);
   await waitForText(page, '0-SKIP', "player 1's first ship");
   const panel = await screenText(page);
+  // What a page waiting at a menu costs: main-thread busy time over 10 s.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const before = await busy();
+  await page.waitForTimeout(10000);
+  const waitingCpu = ((await busy()) - before) / 10 * 100;
   if (!panel.includes('Player 1') || !panel.includes('SHIP #: 1')) throw new Error(`not the first ship's panel:\n${panel}`);
 
   // F10 shows the overview over the panel and gives it back.
@@ -136,7 +143,7 @@ try {
   await waitForText(page, 'Game loaded.. Press any key to continue...', 'the restore');
   const restored = await stateText(page);
   if (restored !== saved) throw new Error('the restored game differs from the saved one');
-  console.log(`web test passed: title after ${titleMs} ms, game saved, reloaded and restored`);
+  console.log(`web test passed: title after ${titleMs} ms; waiting at the action menu the page used ${waitingCpu.toFixed(2)}% of a core; game saved, reloaded and restored`);
 } catch (e) {
   failed = true;
   console.error('web test FAILED:', e.message);

@@ -16,12 +16,12 @@ EM_JS(int, web_next_key, (), {
   return (q && q.length) ? q.shift() : -1;
 });
 
-// Waits for a key press or 16 ms, whichever comes first, so a waiting page
-// costs next to nothing while a key still reaches the game at once.
-EM_ASYNC_JS(void, web_wait_key_or_frame, (), {
+// Waits for a key press or the given time, whichever comes first, so a waiting
+// page costs next to nothing while a key still reaches the game at once.
+EM_ASYNC_JS(void, web_wait_key_or_frame, (int ms), {
   if (Module.vastaronKeys && Module.vastaronKeys.length) return;
   await new Promise(resolve => {
-    const timer = setTimeout(() => { Module.vastaronWake = null; resolve(); }, 16);
+    const timer = setTimeout(() => { Module.vastaronWake = null; resolve(); }, ms);
     Module.vastaronWake = () => { clearTimeout(timer); Module.vastaronWake = null; resolve(); };
   });
 });
@@ -66,16 +66,19 @@ std::string keyString(int code) {
 void WebHost::poll(Screen& screen, int emptyPolls) {
   for (int code = web_next_key(); code >= 0; code = web_next_key()) screen.pushKey(keyString(code));
   if (emptyPolls < 16) return;
-  present(screen);
+  if (present(screen)) quietWaits_ = 0;
   if (emptyPolls == 16) syncSavesIfChanged();
-  web_wait_key_or_frame();
+  // Nothing in the game moves without a key, and a key wakes the wait at once:
+  // after a second of an unchanged screen the page checks in less often.
+  web_wait_key_or_frame(++quietWaits_ < 60 ? 16 : 100);
 }
 
-void WebHost::present(const Screen& screen) {
-  if (screen.drawGeneration() == shownGeneration_ && screen.visiblePageNumber() == shownPage_) return;
+bool WebHost::present(const Screen& screen) {
+  if (screen.drawGeneration() == shownGeneration_ && screen.visiblePageNumber() == shownPage_) return false;
   shownGeneration_ = screen.drawGeneration();
   shownPage_ = screen.visiblePageNumber();
   web_present(screen.visiblePage().data(), kScreenWidth, kScreenHeight);
+  return true;
 }
 
 void WebHost::tone(float frequency, float ticks) { web_tone(frequency, ticks / 18.2f); }

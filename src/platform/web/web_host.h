@@ -18,7 +18,7 @@ class WebHost : public Host {
   void textMode(Screen& screen) override;
 
  private:
-  void present(const Screen& screen);
+  bool present(const Screen& screen);  // false when nothing changed
   void syncSavesIfChanged();
   std::uint64_t savesFingerprint() const;
 
@@ -27,6 +27,7 @@ class WebHost : public Host {
   int shownPage_ = -1;
   std::uint64_t savedFingerprint_ = 0;
   bool fingerprintKnown_ = false;
+  int quietWaits_ = 0;
 };
 
 // Mounts the browser's storage at `directory` and waits for its files to load.

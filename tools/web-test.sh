@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the browser version and runs its browser test in Debian's chromium,
+# driven by playwright-core from npm. Prints the page's figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+need=()
+command -v emcmake >/dev/null || need+=(emscripten)
+command -v chromium >/dev/null || need+=(chromium)
+command -v node >/dev/null || need+=(nodejs)
+command -v npm >/dev/null || need+=(npm)
+[ -e /usr/share/consolefonts/cp865-8x14.psf.gz ] || need+=(console-data)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo_cmd=""; [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${need[@]}"
+fi
+tools/build-web.sh
+(cd tests/web && npm ci --no-audit --no-fund --silent)
+echo "page files (gzip -9 bytes):"
+for f in index.html vastaron-page.js vastaron.js vastaron.wasm vastaron.data; do
+  printf '  %-18s %8s\n' "$f" "$(gzip -9c "build-web/$f" | wc -c)"
+done
+node tests/web/web_test.mjs build-web

@@ -103,6 +103,8 @@ void regrowMinerals(Game& g) {
 [[noreturn]] void gameOver(Game& g) {
   Screen& screen = g.screen;
   const GameState& s = g.state;
+  // F1 and F10 stay armed through these screens, like everywhere in play
+  // (intended): F10 at the end picture shows the overview, then page 0.
   screen.setPages(0, 0);
   screen.clearScreen();
   // The StarPort decides who is named dead, not the live count: a player

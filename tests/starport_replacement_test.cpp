@@ -150,6 +150,8 @@ TEST(StarPortReplacement, ForbiddenPlacesAreAskedAgain) {
       {"4,-4", false},    // a planet
       {"10,-10", false},  // the last planet
       {"1e30,0", false},
+      {"2.5,3", false},   // between cells: no ship could ever dock there
+      {"3,-0.5", false},
       {"-61,0", false},
       {"abc", true},
       {"5", true},
@@ -172,7 +174,7 @@ TEST(StarPortReplacement, ForbiddenPlacesAreAskedAgain) {
   }
 }
 
-TEST(StarPortReplacement, AllowedPlacesIncludeTheEdgeAndFractions) {
+TEST(StarPortReplacement, AllowedPlacesIncludeTheEdge) {
   struct Case {
     const char* typed;
     float x, y;
@@ -183,7 +185,6 @@ TEST(StarPortReplacement, AllowedPlacesIncludeTheEdgeAndFractions) {
       {"-30,5", -30, 5},   // the player's own old place
       {"10,10", 10, 10},   // a planet's x and y only crosswise
       {"25,-10", 25, -10},  // the other StarPort's x alone
-      {"2.5,3", 2.5f, 3},   // used as entered
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -38,6 +38,9 @@ void buildStarPort(Game& g, Player& owner, float price) {
 // planet, or farther than 60 from (0, 0). Written so that a value that is not
 // a number is refused.
 bool portLocationAllowed(const GameState& state, float x, float y) {
+  // Mended: a place between cells is refused like the others. Ships stand only
+  // on whole cells, so a StarPort built between them could never be docked at.
+  if (x != std::floor(x) || y != std::floor(y)) return false;
   if (x == 0 && y == 0) return false;
   const Player& other = state.player[state.currentPlayer == 1 ? 2 : 1];
   if (x == other.portX && y == other.portY) return false;
@@ -93,7 +96,7 @@ PortLocation enterPortLocation(Game& g) {
     const float* x = std::get_if<float>(&items[0]);
     const float* y = std::get_if<float>(&items[1]);
     if (x == nullptr || y == nullptr) continue;
-    // Used as entered, without rounding.
+    // Used as entered, without rounding (only whole places pass the check).
     if (portLocationAllowed(g.state, *x, *y)) return {*x, *y};
   }
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "screen/screen.h"
@@ -87,8 +88,17 @@ void Screen::line(float x1, float y1, float x2, float y2, int colour, LineShape 
   const int cy1 = std::max(ay, 0), cy2 = std::min(by, kScreenHeight - 1);
   if (cx1 > cx2 || cy1 > cy2) return;
   if (shape == LineShape::FilledBox) {
-    for (int y = cy1; y <= cy2; ++y)
-      for (int x = cx1; x <= cx2; ++x) putPixel(x, y, colour);
+    // Row by row: the map view clears the whole screen this way every turn.
+    const std::uint8_t c = drawColour(colour);
+    Page& page = pages_[active_];
+    const std::size_t width = static_cast<std::size_t>(cx2 - cx1 + 1);
+    bool changed = false;
+    for (int y = cy1; y <= cy2; ++y) {
+      std::uint8_t* row = page.data() + static_cast<std::size_t>(y * kScreenWidth + cx1);
+      if (!changed) changed = std::any_of(row, row + width, [c](std::uint8_t p) { return p != c; });
+      std::memset(row, c, width);
+    }
+    if (changed) touch();
     return;
   }
   for (int x = cx1; x <= cx2; ++x) {

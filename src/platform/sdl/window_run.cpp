@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <ostream>
@@ -17,6 +19,16 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
   bool withAudio = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) == 0;
   if (!withAudio && SDL_Init(SDL_INIT_VIDEO) != 0) {
     err << "vastaron: cannot start the window: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  // Without a display SDL falls back to drivers that show nothing; a game
+  // nobody can see would wait for keys forever.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+      !(asked && !std::strcmp(asked, driver))) {
+    err << "vastaron: no display to open the window on (--headless runs without one)\n";
+    SDL_Quit();
     return 1;
   }
   int status = 0;

@@ -1,0 +1,70 @@
+# Shared by the window scripts: a private X server and the game in a window on
+# it. Source this file; call xvfb_start first and xvfb_cleanup at exit.
+
+XVFB_PID=""
+GAME_PID=""
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on a free display number and waits until it answers.
+xvfb_start() {
+  local dispfile="$WORK/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$dispfile" 2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$dispfile" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    sleep 0.1
+  done
+  [ -s "$dispfile" ] || fail "Xvfb gave no display number"
+  export DISPLAY=":$(head -n1 "$dispfile")"
+  for i in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "the X server on $DISPLAY does not answer"
+}
+
+# Starts the game in a window with the given options and waits for its ready
+# line. Sets GAME_PID and WID; the game's output goes to $1.out / $1.err and
+# the keys it receives to $1.keys.
+game_start() {
+  local name=$1
+  shift
+  : >"$WORK/$name.keys"
+  SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software VASTARON_READY=1 \
+    VASTARON_KEYLOG="$WORK/$name.keys" \
+    "$GAME" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" </dev/null &
+  GAME_PID=$!
+  local i
+  for i in $(seq 1 300); do
+    grep -q '^vastaron: ready$' "$WORK/$name.out" 2>/dev/null && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window was ready: $(cat "$WORK/$name.err")"
+    sleep 0.1
+  done
+  grep -q '^vastaron: ready$' "$WORK/$name.out" || fail "no ready line from the game within 30 s"
+  WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vastaron$' | head -n1)
+  [ -n "$WID" ] || fail "no window named Vastaron"
+}
+
+# Waits up to $1 seconds (default 10) for the game to end. Sets GAME_STATUS to
+# its exit status, or to "running" when it did not end.
+game_wait_exit() {
+  local limit=${1:-10} i
+  GAME_STATUS=running
+  for i in $(seq 1 $((limit * 10))); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      GAME_STATUS=0
+      wait "$GAME_PID" || GAME_STATUS=$?
+      GAME_PID=""
+      return 0
+    fi
+    sleep 0.1
+  done
+}
+
+xvfb_cleanup() {
+  if [ -n "$GAME_PID" ]; then kill "$GAME_PID" 2>/dev/null || true; wait "$GAME_PID" 2>/dev/null || true; fi
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+}

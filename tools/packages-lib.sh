@@ -1,0 +1,33 @@
+# Shared by play.sh and test.sh: installs the Debian packages that are missing,
+# as root or through sudo, without asking anything.
+
+missing_packages() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || echo "$p"
+  done
+}
+
+install_packages() {
+  local missing
+  missing=$(missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  local as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null; then
+      as_root=(sudo -n)
+    else
+      echo "These packages are missing and this is not root (and there is no sudo):" $missing >&2
+      exit 1
+    fi
+  fi
+  echo "Installing:" $missing
+  # console-data asks about keymaps unless told not to ask at all.
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q </dev/null
+  # shellcheck disable=SC2086
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+    -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold $missing </dev/null
+}
+
+BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev console-data)
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev clang xvfb xdotool imagemagick x11-utils)

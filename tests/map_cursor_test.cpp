@@ -145,19 +145,56 @@ TEST(MapCursorSelect, FrameUnderTheBoxAtTheRightEdgeIsRepaired) {
   for (int p = 1; p <= 2; ++p) {
     const int frame = playerColour(p);
     {
-      // The keys run out while the loop polls, just after an erase.
+      // The keys run out while the loop waits with the box on the screen: its
+      // right edge lies on the frame line, the rest of the frame is whole.
       CursorGame t(p);
       EXPECT_EQ(t.select("{Right*14}"), "");
       EXPECT_EQ(t.state.mapCursor.dx, 12);
-      for (int y = 0; y < kScreenHeight; ++y) ASSERT_EQ(t.pixel(350, y), frame) << p << " y=" << y;
-      EXPECT_EQ(t.pixel(343, 168), 0);
-      EXPECT_EQ(t.pixel(343, 182), 0);
+      for (int y = 0; y < kScreenHeight; ++y)
+        ASSERT_EQ(t.pixel(350, y), y >= 168 && y <= 182 ? 13 : frame) << p << " y=" << y;
+      EXPECT_EQ(t.pixel(343, 168), 13);
+    }
+    {
+      // Stepping down along the edge: the piece the old box covered is
+      // mended in the player colour, apart from the edge the boxes share.
+      CursorGame t(p);
+      EXPECT_EQ(t.select("{Right*12}{Down}"), "");
+      for (int y = 0; y < kScreenHeight; ++y)
+        ASSERT_EQ(t.pixel(350, y), y >= 182 && y <= 196 ? 13 : frame) << p << " y=" << y;
     }
     {
       // Stepping back off the edge leaves the frame whole.
       CursorGame t(p);
       EXPECT_EQ(t.select("{Right*12}{Left}{Down}"), "");
       for (int y = 0; y < kScreenHeight; ++y) ASSERT_EQ(t.pixel(350, y), frame) << p << " y=" << y;
+    }
+  }
+}
+
+TEST(MapCursorSelect, TheBoxStandsOnTheScreenWhileTheSelectionWaits) {
+  struct Case {
+    const char* keys;
+    MapOffset shown;
+    int colour;
+  } cases[] = {
+      {"", {0, 0}, 15},  // the first wait already shows the box over the ship's mark
+      {"{Right*2}{Down}", {2, 1}, 15},
+      {"{Home*3}", {-3, -3}, 13},
+      {"{Right*3} {Left}", {2, 0}, 15},  // after a refused cell the box is back at once
+  };
+  for (const Case& c : cases) {
+    CursorGame t;
+    t.screen.line(168, 168, 182, 182, 14, LineShape::Box);  // the turn's mark on the ship
+    // The script runs out at a poll of the waiting loop: the page as the
+    // player sees it then.
+    t.keys(c.keys);
+    // Like a refused cell, an accepted one is selected again from where it was.
+    t.run([&] {
+      for (;;) selectMapCell(t.game, 3, 15);
+    });
+    EXPECT_EQ(boxPixels(t, c.shown), std::vector<int>(8, c.colour)) << c.keys;
+    if (c.shown.dx != 0 || c.shown.dy != 0) {
+      EXPECT_EQ(t.pixel(168, 175), 0) << c.keys;  // the ship's mark is gone
     }
   }
 }

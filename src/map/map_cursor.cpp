@@ -83,20 +83,34 @@ void printSelectionHelp(Game& g) {
   printPanelLine(g, "Q=CANCEL");
 }
 
-std::string selectionPass(Game& g, float limit, int nearColour) {
-  MapOffset& cursor = g.state.mapCursor;
-  drawCursorBox(g, cursor, 0);
-  drawFramePiece(g, cursor, playerColour(g.state.currentPlayer));
-  const std::string key = readCursorKey(g);
-  clampCursor(cursor);
+// Erases the box of the offset shown last, mends the frame under it, and
+// draws the box of the current offset with its distance readout.
+void showCursorMove(Game& g, MapOffset shown, float limit, int nearColour) {
+  const MapOffset cursor = g.state.mapCursor;
+  drawCursorBox(g, shown, 0);
+  drawFramePiece(g, shown, playerColour(g.state.currentPlayer));
   const float distance = cursorDistance(cursor);
   drawCursorBox(g, cursor, distance > limit ? 13 : nearColour);
   g.screen.locate(23, 1);
   printPanelLine(g, "Distance:" + formatNumber(cutToHundredths(distance)) + "   ");
+}
+
+std::string selectionPass(Game& g, float limit, int nearColour) {
+  // The key is read while the box stands on the screen; the erase of the old
+  // box follows it. The page is shown to the player only while the game polls
+  // an empty keyboard, so reading between the erase and the draw would keep
+  // the box from ever being seen.
+  const MapOffset shown = g.state.mapCursor;
+  const std::string key = readCursorKey(g);
+  clampCursor(g.state.mapCursor);
+  showCursorMove(g, shown, limit, nearColour);
   return key;
 }
 
 std::string selectMapCell(Game& g, float limit, int nearColour) {
+  // The first showing erases the yellow mark the panel drew around the ship's
+  // cell; no selection draws it again.
+  showCursorMove(g, g.state.mapCursor, limit, nearColour);
   // A busy loop: inkey() never waits, so the box is erased and drawn again on
   // every pass while no key is pressed (the host shows only changed frames).
   std::string key;

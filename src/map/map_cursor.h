@@ -11,8 +11,9 @@ void printSelectionHelp(Game& g);
 // Returns " " or "Q"; mapCursor holds the offset shown last.
 std::string selectMapCell(Game& g, float limit, int nearColour);
 
-// One pass of the selection loop: erase the box, repair the frame, read a key,
-// clamp, draw the box and print the distance. Returns the key read.
+// One pass of the selection loop: read a key, clamp, erase the box shown
+// before the key, repair the frame, draw the box and print the distance.
+// Returns the key read.
 std::string selectionPass(Game& g, float limit, int nearColour);
 // SQR(dx^2 + dy^2) of an offset, in single precision.
 float cursorDistance(MapOffset offset);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -228,12 +229,12 @@ TEST(SaveRecordsFile, FileEndingEarlyKeepsWhatWasReadAndOldValuesForTheRest) {
   EXPECT_EQ(s.planet[4].minerals, 77);
 }
 
-// Once a write fails the handler has closed the file; the save stops there
-// and nothing more is reported.
-TEST(SaveRecordsFile, WritingStopsAtTheFirstFailingRecord) {
+// Once a write fails the handler has closed the file; every later record of
+// the save then fails with 52 and is reported in turn.
+TEST(SaveRecordsFile, WritingReportsEveryRecordAfterAFailure) {
   SaveGame t;
   writeStateRecords(t.game);  // no file open
-  EXPECT_EQ(t.codes, std::vector<int>{52});
+  EXPECT_EQ(t.codes, std::vector<int>(kSaveRecords, 52));
 
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   SaveGame full;
@@ -242,9 +243,12 @@ TEST(SaveRecordsFile, WritingStopsAtTheFirstFailingRecord) {
     for (int slot = 1; slot <= kMaxShips; ++slot) full.state.ship[p][slot].typeName = std::string(300, 'x');
   ASSERT_TRUE(full.screen.openOutput("/dev/full"));
   writeStateRecords(full.game);
-  EXPECT_EQ(full.codes, std::vector<int>{61});
+  ASSERT_FALSE(full.codes.empty());
+  EXPECT_EQ(full.codes.front(), 61);
+  EXPECT_GT(full.codes.size(), 1u);  // the failing record, then every one after it
+  EXPECT_TRUE(std::all_of(full.codes.begin() + 1, full.codes.end(), [](int c) { return c == 52; }));
   EXPECT_FALSE(full.screen.files().isOpen());
-  EXPECT_EQ(full.text(2), "Disk full");
+  EXPECT_EQ(full.text(2).substr(0, 23), "Bad file name or number");
 }
 
 TEST(SaveRecordsSlots, SlotFileNames) {

@@ -48,9 +48,10 @@ std::string persistentStateText(const GameState& state) {
   return text;
 }
 
+// Every record is tried, as the game always did: once a failure has closed the
+// file, each later record fails with "Bad file name or number" and is reported.
 void writeStateRecords(Game& g) {
-  for (const auto& record : persistentRecords(g.state))
-    if (!g.screen.writeItems(record)) return;
+  for (const auto& record : persistentRecords(g.state)) g.screen.writeItems(record);
 }
 
 // Every record is tried: once a failure has closed the file, each later record

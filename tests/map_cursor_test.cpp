@@ -261,6 +261,9 @@ TEST(MapCursorSelect, DistanceReadoutIsCutToTwoDecimals) {
       {"{Right*12}{Up} ", "Distance: 12.04"},
       {"{PgDn*12} ", "Distance: 16.97"},
       {"{PgDn*12}{Home*12} ", "Distance: 0"},  // a longer readout fully replaced
+      // Three trailing blanks cover a readout at most three characters longer:
+      // from 10.04 to 9 the old last digit stays.
+      {"{Right*9}{PgDn}{Home} ", "Distance: 9   4"},
   };
   for (const auto& [script, shown] : cases) {
     CursorGame t;

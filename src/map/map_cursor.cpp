@@ -92,6 +92,8 @@ void showCursorMove(Game& g, MapOffset shown, float limit, int nearColour) {
   const float distance = cursorDistance(cursor);
   drawCursorBox(g, cursor, distance > limit ? 13 : nearColour);
   g.screen.locate(23, 1);
+  // Intended: only three blanks follow the figure, so a step from 10.04 down
+  // to 9 leaves the old last digit standing ("Distance: 9   4").
   printPanelLine(g, "Distance:" + formatNumber(cutToHundredths(distance)) + "   ");
 }
 

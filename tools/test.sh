@@ -3,7 +3,8 @@
 #  1. the normal build and all its tests (ctest);
 #  2. a second build with AddressSanitizer and UndefinedBehaviorSanitizer and
 #     all its tests again;
-#  3. the game in a real window under Xvfb (tools/window-e2e.sh);
+#  3. the game in a real window under Xvfb (tools/window-e2e.sh), from both
+#     builds;
 #  4. the benchmarks, briefly, to show they run.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,10 +45,14 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cmake --build "$ROOT/build-sanitize" -j"$JOBS"
 step "tests under the sanitizers"
 ctest --test-dir "$ROOT/build-sanitize" --output-on-failure -j"$JOBS"
-unset ASAN_OPTIONS UBSAN_OPTIONS
 
 step "the game in a window"
 "$ROOT/tools/window-e2e.sh" "$ROOT/build-test"
+step "the game in a window, under the sanitizers"
+# The system's own libraries behind the window (D-Bus, the GL driver) keep
+# some memory to the end, so leaks are not counted here; every other check is on.
+ASAN_OPTIONS="detect_leaks=0" "$ROOT/tools/window-e2e.sh" "$ROOT/build-sanitize"
+unset ASAN_OPTIONS UBSAN_OPTIONS
 
 step "benchmarks"
 if [ -x "$ROOT/build-test/vastaron_bench" ]; then

@@ -109,6 +109,8 @@ void showOverviewPage(Game& g) {
   s.setPages(1, 1);
   s.clearScreen();
   showGalaxyOverview(g);
+  // Play always goes on in white after either function key.
+  s.setColor(15);
   s.setPages(0, 0);
 }
 

@@ -52,7 +52,9 @@ struct MapOffset {
 
 struct GameState {
   std::array<Player, kPlayers + 1> player{};
-  std::array<std::array<Ship, kMaxShips + 1>, kPlayers + 1> ship{};  // ship[p][s]
+  // No braces here: clang 14 crashes on value-initialising this nested array,
+  // and every Ship field has its own default anyway.
+  std::array<std::array<Ship, kMaxShips + 1>, kPlayers + 1> ship;  // ship[p][s]
   std::array<Planet, kPlanets + 1> planet{};
   std::array<BlackHole, kBlackHoles + 1> blackHole{};
   float warperX = 0, warperY = 0;

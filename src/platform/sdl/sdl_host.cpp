@@ -23,6 +23,7 @@ constexpr int kWaitingPolls = 16;
 constexpr double kTicksPerSecond = 18.2;
 constexpr std::int16_t kToneAmplitude = 4000;
 constexpr std::uint64_t kAudioIdleMs = 3000;
+constexpr std::uint64_t kPumpEveryMs = 250;
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -243,9 +244,15 @@ bool SdlHost::deliverPendingKeys(Screen& screen) {
   return true;
 }
 
+// On X11 the wait is a poll of the display connection itself: SDL's own wait
+// pumps its event sources several times per wake, which at one wake a frame is
+// most of a waiting game's cost. Events Xlib may already have read off the
+// connection are collected by a full pump after every frame sent (drawing
+// talks to the server) and a few times a second in any case.
 void SdlHost::waitUntil(std::uint64_t deadline) {
   const std::uint64_t now = SDL_GetTicks64();
   const int timeout = deadline > now ? static_cast<int>(deadline - now) : 0;
+  if (now >= lastPump_ + kPumpEveryMs) pumpNeeded_ = true;
   SDL_Event e;
   if (displayFd_ >= 0 && !pumpNeeded_) {
     pollfd p{displayFd_, POLLIN, 0};
@@ -254,6 +261,7 @@ void SdlHost::waitUntil(std::uint64_t deadline) {
     if (SDL_WaitEventTimeout(&e, timeout)) handleEvent(e);
   }
   pumpNeeded_ = false;
+  lastPump_ = SDL_GetTicks64();
   while (SDL_PollEvent(&e)) handleEvent(e);
 }
 

@@ -75,6 +75,7 @@ class SdlHost : public Host {
   bool closeRequested_ = false;
   int displayFd_ = -1;
   bool pumpNeeded_ = true;
+  std::uint64_t lastPump_ = 0;
   std::FILE* keyLog_ = nullptr;
 
   bool audioAvailable_ = false;

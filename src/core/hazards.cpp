@@ -32,12 +32,15 @@ void checkWarper(Game& g) {
   screen.locate(1, 1);
   screen.printText("You encounter the warper!");
   float maxArmor = 2 * ship.podCount + 4;
+  // Intended: the line is printed before the repair is drawn, so it shows
+  // even when the repair comes to 0 points.
   if (ship.armor < maxArmor) screen.printText("Some damage repaired,");
   if (screen.rndInt(2) == 1) {
     if (ship.retros != kRetrosFitted) screen.printText("Retros installed,");
     ship.retros = kRetrosFitted;
   }
-  // A random 0 ... (missing points - 1): never a full repair in one meeting.
+  // A random 0 ... (missing points - 1): never a full repair in one meeting
+  // (intended).
   ship.armor += std::floor(screen.rnd() * (maxArmor - ship.armor));
   if (ship.armor > maxArmor) ship.armor = maxArmor;
   if (ship.cargo > 0) ship.cargoValue += screen.rnd();

@@ -38,6 +38,7 @@ void fireRetros(Game& g) {
 }
 
 void jettisonCargo(Game& g) {
+  // Intended: an empty hold is asked about too, and "Y" still plays the sweep.
   if (!confirm(g, "Jettison cargo?                 ")) return;
   // The value per ton stays; the next panel clears it with the empty hold.
   g.state.currentShipRecord().cargo = 0;

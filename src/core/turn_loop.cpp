@@ -76,7 +76,9 @@ RoundEnd runRound(Game& g) {
 
 void endOfAction(Game& g) {
   // Both act only on a ship still active, so an empty slot and a ship lost
-  // during its own action pass through unchanged.
+  // during its own action pass through unchanged. They follow every action,
+  // a skip included, so a ship parked by a black hole risks it every turn
+  // (intended).
   checkWarper(g);
   checkBlackHoles(g);
   g.state.shipTurnActive = 0;

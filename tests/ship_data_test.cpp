@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,28 @@ TEST(ShipData, RetrosRobotControlAndAPlaceAwayFromTheSpacePort) {
   EXPECT_EQ(l[9], "Retros: Yes");
   EXPECT_EQ(l[10], "Control: Robot");
   EXPECT_EQ(l[11], "Speed: 9");
+}
+
+// A pod count read from a hand-edited save: every stored position is listed
+// for a huge count, none for a negative one or one that is not a number.
+TEST(ShipData, PodCountsFromAnEditedSaveListOnlyTheFourPositions) {
+  struct Case {
+    float podCount;
+    const char* podsLine;
+  };
+  const Case cases[] = {
+      {1e30f, "Pods: L - C M"},
+      {2.5f, "Pods: L -"},
+      {-1e30f, "Pods:"},
+      {std::numeric_limits<float>::quiet_NaN(), "Pods:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.podCount);
+    ShipDataGame t;
+    t.ship().podCount = c.podCount;
+    t.ship().pod = {"", "L", "-", "C", "M"};
+    EXPECT_EQ(t.page()[3], c.podsLine);
+  }
 }
 
 }  // namespace

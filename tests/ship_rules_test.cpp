@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,32 @@ TEST(ShipRulesTally, NoPodsTouchesNothing) {
   EXPECT_EQ(t.lasers + t.missiles + t.cargoPods + t.retrosFitted, 0);
   EXPECT_EQ(s.pod[1], "");
   EXPECT_EQ(s.pod[2], "L");
+}
+
+// Pod counts a hand-edited save may hold: the four stored positions at most
+// are counted, and a count no int can hold is kept in the tally as 0.
+TEST(ShipRulesTally, PodCountsFromAnEditedSave) {
+  struct Case {
+    float podCount;
+    int fitted, positions;
+  };
+  const Case cases[] = {
+      {7, 7, 4},
+      {2.5f, 2, 2},
+      {1e30f, 0, 4},
+      {-1e30f, 0, 0},
+      {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.podCount);
+    Ship s = makeShip({"L", "", "C", "M"});
+    s.podCount = c.podCount;
+    const PodTally t = countPods(s);
+    EXPECT_EQ(t.fitted, c.fitted);
+    EXPECT_EQ(fittedPositions(c.podCount), c.positions);
+    EXPECT_EQ(t.lasers + t.missiles + t.cargoPods, c.positions < 2 ? c.positions : c.positions - 1);
+    EXPECT_EQ(s.pod[2], c.positions >= 2 ? "-" : "");
+  }
 }
 
 TEST(ShipRulesFreeSlot, LowestEmptySlotOfThatPlayer) {

@@ -1,8 +1,6 @@
 // The data page of the ship docked at the Space Port, printed below the menu.
 #include "ports/ship_data.h"
 
-#include <algorithm>
-
 #include "core/startup.h"
 #include "screen/number_form.h"
 #include "ships/ship_rules.h"
@@ -17,8 +15,7 @@ void showShipData(Game& g) {
   ship.typeName = shipTypeName(ship.podCount, ship.pod[1], ship.pod[2], ship.pod[3], ship.pod[4]);
   s.printText("SHIP TYPE: " + ship.typeName, true);
   std::string pods = "Pods: ";
-  const int fitted = std::clamp(static_cast<int>(ship.podCount), 0, kPodPositions);
-  for (int k = 1; k <= fitted; ++k) pods += ship.pod[k] + " ";
+  for (int k = 1; k <= fittedPositions(ship.podCount); ++k) pods += ship.pod[k] + " ";
   s.printText(pods, true);
   s.printText("Pod #: " + formatNumber(ship.podCount), true);
   s.printText("Cargo: " + formatNumber(ship.cargo), true);

@@ -9,18 +9,13 @@ namespace vastaron {
 
 namespace {
 
-// Fitted positions that have a stored code: 1 ... min(podCount, 4).
-int fittedPositions(float podCount) {
-  if (!(podCount >= 1)) return 0;  // also catches NaN
-  return static_cast<int>(std::min(std::floor(podCount), static_cast<float>(kPodPositions)));
-}
-
 struct TypeRow {
   int fitted, weapons, cargo;
   const char* name;
 };
 
-// Every mix of working pods has exactly one row.
+// Every mix of working pods has exactly one row. "Ordanance" is the game's
+// own spelling and stays.
 constexpr TypeRow kTypeRows[] = {
     {1, 1, 0, "Destroyer"},       {2, 2, 0, "Frigate"},
     {3, 3, 0, "War Cruiser"},     {4, 4, 0, "Battleship"},
@@ -31,16 +26,30 @@ constexpr TypeRow kTypeRows[] = {
     {3, 2, 1, "Escort"},          {4, 2, 2, "Freighter Escort"},
 };
 
+// The pod count as a whole number for the tally. A count read from a saved
+// file may be anything; one too large for an int (or not a number) is held as
+// 0 rather than converted, which would be undefined.
+int wholePodCount(float podCount) {
+  constexpr float kLimit = 1e9f;
+  if (!(podCount > -kLimit && podCount < kLimit)) return 0;
+  return static_cast<int>(podCount);
+}
+
 }  // namespace
+
+int fittedPositions(float podCount) {
+  if (!(podCount >= 1)) return 0;  // also catches NaN
+  return static_cast<int>(std::min(std::floor(podCount), static_cast<float>(kPodPositions)));
+}
 
 PodTally countPods(Ship& ship) {
   PodTally tally;
-  tally.fitted = static_cast<int>(ship.podCount);
+  tally.fitted = wholePodCount(ship.podCount);
   tally.retrosFitted = ship.retros == "R" ? 1 : 0;
   const int n = fittedPositions(ship.podCount);
   for (int k = 1; k <= n; ++k) {
     std::string& code = ship.pod[k];
-    if (code.empty()) code = "-";
+    if (code.empty()) code.assign(1, '-');  // a lost pod
     if (code == "M") ++tally.missiles;
     if (code == "L") ++tally.lasers;
     if (code == "C") ++tally.cargoPods;
@@ -72,6 +81,7 @@ std::string shipTypeName(const Ship& ship) {
 ShipWeight shipWeight(Ship& ship) {
   const PodTally t = countPods(ship);
   ShipWeight w;
+  // Intended: Robot control makes a ship one lighter.
   w.dryWeight = 15.0f + 15.0f * t.missiles + 15.0f * t.lasers + 5.0f * t.cargoPods +
                 (std::floor(ship.cargo / 100.0f) - ship.control);
   if (ship.retros == "R") w.dryWeight += 2.0f;
@@ -90,6 +100,7 @@ float shipSpeed(Ship& ship) {
   const float robot = ship.control != 0 ? 1.0f : 0.0f;
   // Any cargo without a cargo pod, or more than 750 tons per pod, slows the ship.
   const float overloaded = ship.cargo > 750.0f * t.cargoPods ? 1.0f : 0.0f;
+  // Intended: every fitted position slows the ship, a lost pod's included.
   return 9.0f - ship.podCount + robot - overloaded;
 }
 

@@ -24,6 +24,10 @@ struct ShipWeight {
 
 // Also turns an empty code in a fitted position into "-".
 PodTally countPods(Ship& ship);
+// The positions 1 ... n that hold a stored code for a pod count: 0 to 4, the
+// whole part of the count (0 for a count a saved file made negative or not a
+// number).
+int fittedPositions(float podCount);
 std::string shipTypeName(float podCount, const std::string& pod1, const std::string& pod2,
                          const std::string& pod3, const std::string& pod4);
 std::string shipTypeName(const Ship& ship);

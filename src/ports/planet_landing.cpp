@@ -14,8 +14,8 @@ namespace {
 
 constexpr float kTonsPerCargoPod = 1500;
 
-// Mines hit any ship that lands, its planter's included. Each pass draws the
-// damage first and then the stop draw, which is always made.
+// Intended: mines hit any ship that lands, its planter's included. Each pass
+// draws the damage first and then the stop draw, which is always made.
 void setOffMines(Game& g, Planet& planet, Ship& ship) {
   bool stop = false;
   do {
@@ -69,7 +69,8 @@ void loadMinerals(Game& g, Planet& planet, Ship& ship) {
   const float dx = planet.x - owner.portX;
   const float dy = planet.y - owner.portY;
   const float d = std::sqrt(dx * dx + dy * dy);
-  // The new value applies to the whole load, tons from elsewhere included.
+  // Intended: the new value applies to the whole load, tons from elsewhere
+  // included.
   ship.cargoValue = cargoValueAt(d);
   g.screen.printText("Your load will return", false);
   g.screen.printNumber(ship.cargoValue, false);
@@ -86,8 +87,8 @@ void loadMinerals(Game& g, Planet& planet, Ship& ship) {
   }
 }
 
-// A derelict in the free slot: 0 or 1 pod of a random kind, full armor. Its
-// name and type name stay as the slot last had them.
+// A derelict in the free slot: 0 or 1 pod of a random kind, full armor.
+// Intended: its name and type name stay as the slot last had them.
 void joinFoundShip(Game& g, Ship& found, const Ship& lander) {
   found.active = 1;
   found.x = lander.x;
@@ -149,8 +150,8 @@ void plantMines(Game& g, Planet& planet, const Ship& ship) {
   planet.mines += 1 + ship.podCount;
 }
 
-// No message tells the outcome: one in six loses a point (and may lose the
-// ship), two in six gain one.
+// Intended: no message tells the outcome. One in six loses a point (and may
+// lose the ship), two in six gain one.
 void makeshiftRepair(Game& g, Ship& ship) {
   const float full = fullArmor(ship.podCount);
   if (ship.armor == full) {

@@ -78,7 +78,8 @@ void repairShip(Game& g, float pricePerPoint) {
   float count = 0;
   for (;;) {
     const float need = full - ship.armor;
-    // The action is spent as soon as the questions start.
+    // Intended: the action is spent as soon as the questions start, so even
+    // an answer of 0 ends the visit.
     g.state.turnUsed = 1;
     g.screen.printText("The ship needs", false);
     g.screen.printNumber(need, false);
@@ -87,8 +88,8 @@ void repairShip(Game& g, float pricePerPoint) {
     count = g.screen.inputNumber("How many will you repair");
     if (repairCountAccepted(g, count, need, pricePerPoint, owner.credits)) break;
   }
-  // The count is used as entered: a fraction is repaired as typed, 0 repairs
-  // nothing and costs nothing.
+  // Intended: the count is used as entered, so a fraction is repaired as
+  // typed, and 0 repairs nothing and costs nothing.
   g.screen.printText("Done..", true);
   ship.armor += count;
   owner.credits -= count * pricePerPoint;

@@ -33,7 +33,8 @@ void printSpacePortMenu(Game& g) {
 }
 
 // The Space Port pays .75 a ton whatever the cargo would fetch at home; the
-// home price is shown for comparison.
+// home price is shown for comparison. Intended: cargo held without a cargo
+// pod is lost here too.
 void unloadCargoAtSpacePort(Game& g) {
   Screen& s = g.screen;
   Ship& ship = g.state.currentShipRecord();
@@ -78,6 +79,7 @@ void upgradeToRobotControl(Game& g) {
     return;
   }
   printTextThenNumber(g, "It will cost 7,000 credits, you have", owner.credits);
+  // The retro-rocket question, "them" and all: the game's own words.
   g.screen.printText("Are you sure you want them? ", false);
   if (readYesNoKey(g) != "Y") return;
   ship.control = 1;
@@ -98,8 +100,10 @@ constexpr ShipOffer kLightTransport{7500, "The light transport will cost 7,500 c
                                     "C"};
 constexpr ShipOffer kDestroyer{8500, "The destroyer will cost 8,500 credits, you have", 1, "L"};
 
-// A ready-made ship in the lowest free slot, on the Space Port with 4 armor.
-// Its slot keeps the name (and type name) of the ship that last used it.
+// A ready-made ship in the lowest free slot, on the Space Port with 4 armor
+// (below its maximum for a one-pod ship). Intended: no message confirms the
+// purchase, and the slot keeps the name (and type name) of the ship that last
+// used it.
 void deliverShip(Game& g, Ship& ship, const ShipOffer& offer) {
   ship.active = 1;
   ship.x = 0;

@@ -23,7 +23,7 @@ void printStarPortMenu(Game& g) {
   s.printText("CHOICE:", false);
 }
 
-// Cargo held without any cargo pod is lost, not sold.
+// Intended: cargo held without any cargo pod is lost, not sold.
 void sellCargoAtStarPort(Game& g) {
   Ship& ship = g.state.currentShipRecord();
   Player& owner = g.state.currentPlayerRecord();
@@ -36,7 +36,8 @@ void sellCargoAtStarPort(Game& g) {
     g.screen.printText("Cargo unloaded..", true);
     g.state.turnUsed = 1;
     owner.credits = std::floor(owner.credits + ship.cargo * ship.cargoValue);
-    // The cargo value stays; the status panel clears it once it sees no cargo.
+    // Intended: the cargo value stays; the status panel clears it once it
+    // sees no cargo.
     ship.cargo = 0;
   }
 }

@@ -21,6 +21,7 @@ void printReplacementOffer(Game& g, const Player& owner) {
   Screen& s = g.screen;
   printTextThenNumber(g, "The new starbase will cost 100,000 credits, you have", owner.credits);
   s.printText("It will be built in the location:", false);
+  // Print form: a blank stands between the first number and the comma.
   s.printNumber(owner.portX, false);
   s.printText(",", false);
   s.printNumber(owner.portY, true);
@@ -59,8 +60,8 @@ void replaceStarPort(Game& g) {
     waitKey(g);
     return;
   }
-  // The offer and both questions come first; the credits are looked at only
-  // after the second answer.
+  // Intended: the offer and both questions come first; the credits are looked
+  // at only after the second answer.
   printReplacementOffer(g, owner);
   s.printText("Do you want it? ", false);
   if (readYesNoKey(g) != "Y") return;

@@ -160,7 +160,8 @@ DesignEnd editDesign(Visit& v) {
     }
     if (key == "5" && buy(v)) return DesignEnd::Bought;
     if (key == "6") misc(v);
-    // Quitting leaves the unbought design in its still-empty slot.
+    // Intended: quitting leaves the unbought design (pods, name) in its
+    // still-empty slot, where the next design starts from its name.
     if (key == "Q") return DesignEnd::Quit;
   }
 }

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Regenerates the pictures of docs/GUIDE.md from the seeded scenes in
+# docs/pictures/scenes.txt: each scene is one headless run of the game, and its
+# screen.png becomes docs/pictures/<name>.png. The same seed and keys always
+# give the same picture.
+#
+#   tools/make-guide-pictures.sh [--binary PATH] [--out DIR]
+#
+# Without --binary the game is built (headless only) into build-guide-pictures/.
+# --out writes the pictures elsewhere (default: docs/pictures). A scene whose
+# screen lacks one of its expected texts stops the script with an error.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+scenes="$root/docs/pictures/scenes.txt"
+out="$root/docs/pictures"
+binary=""
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --binary) binary="${2:?--binary needs a path}"; shift 2 ;;
+    --out) out="${2:?--out needs a directory}"; shift 2 ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "make-guide-pictures: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+
+if [ -z "$binary" ]; then
+  build="$root/build-guide-pictures"
+  cmake -S "$root" -B "$build" -DVASTARON_WINDOW=OFF -DVASTARON_TESTS=OFF \
+        -DVASTARON_BENCH=OFF >/dev/null
+  cmake --build "$build" --target vastaron -j"$(nproc)" >/dev/null
+  binary="$build/vastaron"
+fi
+[ -x "$binary" ] || { echo "make-guide-pictures: no game at $binary" >&2; exit 1; }
+mkdir -p "$out"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+trim() { local s="$1"; s="${s#"${s%%[![:space:]]*}"}"; printf '%s' "${s%"${s##*[![:space:]]}"}"; }
+
+count=0
+while IFS= read -r line || [ -n "$line" ]; do
+  case "$(trim "$line")" in ''|'#'*) continue ;; esac
+  IFS='|' read -r name seed expected keys <<<"$line"
+  name="$(trim "$name")"; seed="$(trim "$seed")"; keys="$(trim "$keys")"
+
+  # A fresh, empty game directory: no save slots, and the picture file comes
+  # from beside the program.
+  dir="$work/$name"
+  mkdir -p "$dir"
+  ended="$("$binary" --headless --seed "$seed" --keys "$keys" --dir "$dir" --out "$dir" | tail -n 1)"
+  if [ "$ended" != "ended: script" ]; then
+    echo "make-guide-pictures: $name: the run ended with '$ended'" >&2
+    exit 1
+  fi
+
+  # Every expected text must be on the screen the picture shows.
+  rest="$expected"
+  while [ -n "$(trim "$rest")" ]; do
+    text="$(trim "${rest%%;*}")"
+    case "$rest" in *';'*) rest="${rest#*;}" ;; *) rest="" ;; esac
+    if ! grep -qF -- "$text" "$dir/screen.txt"; then
+      echo "make-guide-pictures: $name: the screen does not show \"$text\":" >&2
+      cat "$dir/screen.txt" >&2
+      exit 1
+    fi
+  done
+
+  cp "$dir/screen.png" "$out/$name.png"
+  echo "$name.png  (seed $seed)"
+  count=$((count + 1))
+done <"$scenes"
+
+echo "made $count pictures in $out"

@@ -22,7 +22,7 @@ constexpr int kPanelColumn = 45;
 
 std::string podList(const Ship& ship) {
   std::string text = "Pods: ";
-  int fitted = static_cast<int>(std::min(ship.podCount, static_cast<float>(kPodPositions)));
+  const int fitted = fittedPositions(ship.podCount);  // never beyond the four positions
   for (int k = 1; k <= fitted; ++k) text += ship.pod[k] + " ";
   return text;
 }

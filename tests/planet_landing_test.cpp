@@ -52,12 +52,6 @@ struct LandedGame : TestGame {
     }
     FAIL() << "no seed gives the wanted draws";
   }
-  std::vector<std::string> lines() const {
-    auto rows = readTextGrid(screen.visiblePage());
-    for (auto& r : rows)
-      while (!r.empty() && r.back() == ' ') r.pop_back();
-    return rows;
-  }
   int rowOf(const std::string& s) const {  // first row (1-25) holding s, 0 if none
     const auto l = lines();
     for (int r = 0; r < kTextRows; ++r)

@@ -50,22 +50,11 @@ struct SpacePortGame : TestGame {
   bool visit() {
     return run([&] { visitSpacePort(game); });
   }
-  std::vector<std::string> lines() const {
-    auto rows = readTextGrid(screen.visiblePage());
-    for (auto& r : rows)
-      while (!r.empty() && r.back() == ' ') r.pop_back();
-    return rows;
-  }
   int rowOf(const std::string& s) const {  // first row (1-25) holding s, 0 if none
     const auto l = lines();
     for (int r = 0; r < kTextRows; ++r)
       if (l[r].find(s) != std::string::npos) return r + 1;
     return 0;
-  }
-  int rowsContaining(const std::string& s) const {
-    int n = 0;
-    for (const auto& r : lines()) n += r.find(s) != std::string::npos;
-    return n;
   }
   bool shows(const std::string& s) const { return rowOf(s) > 0; }
   // The rows after the one holding s, as many as asked for.

@@ -32,18 +32,6 @@ struct DockedGame : TestGame {
   bool visit() {
     return run([&] { visitStarPort(game); });
   }
-  std::vector<std::string> lines() const {
-    auto rows = readTextGrid(screen.visiblePage());
-    for (auto& r : rows)
-      while (!r.empty() && r.back() == ' ') r.pop_back();
-    return rows;
-  }
-  int rowsContaining(const std::string& s) const {
-    int n = 0;
-    for (const auto& r : lines()) n += r.find(s) != std::string::npos;
-    return n;
-  }
-  bool shows(const std::string& s) const { return rowsContaining(s) > 0; }
 };
 
 TEST(StarPortDocking, MenuFromTheTopAndQAtOnceSpendsTheActionWithoutTheWait) {

@@ -72,6 +72,21 @@ struct TestGame {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }
+  // All 25 rows of the visible page, trailing blanks removed.
+  std::vector<std::string> lines() const {
+    auto rows = readTextGrid(screen.visiblePage());
+    for (auto& r : rows)
+      while (!r.empty() && r.back() == ' ') r.pop_back();
+    return rows;
+  }
+  // How many rows show s somewhere; text screens scroll, so tests look for
+  // lines wherever they stand.
+  int rowsContaining(const std::string& s) const {
+    int n = 0;
+    for (const auto& r : lines()) n += r.find(s) != std::string::npos;
+    return n;
+  }
+  bool shows(const std::string& s) const { return rowsContaining(s) > 0; }
 };
 
 }  // namespace vastaron::testing

@@ -248,6 +248,7 @@ TEST(FunctionKeys, OverviewOverTheOptionsBoxLeavesTheMenuWaiting) {
   EXPECT_EQ(five.t.state.optionsPending, 1);
   EXPECT_EQ(five.s.visiblePageNumber(), 1);
   EXPECT_TRUE(five.t.row(11).find("AUTO GAME OPTIONS ACTIVATED.") != std::string::npos);
+  EXPECT_TRUE(cellInk(five.s, 1, 11, 30, 14));  // yellow, though the overview left white
   EXPECT_TRUE(five.pageZeroUnchanged());
 
   PlayScreen done;

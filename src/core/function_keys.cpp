@@ -60,9 +60,11 @@ void requestSaveMenu(Game& g) {
   Screen& s = g.screen;
   g.state.optionsPending = 1;
   s.copyPage(0, 1);  // wipes the options box from the visible page
-  // An F10 overview inside the box has gone back to page 0; the confirmation
-  // still belongs on page 1, never over the play screen.
+  // An F10 overview inside the box has gone back to page 0 and left play's
+  // white; the confirmation still belongs on page 1, never over the play
+  // screen, and in the box's yellow.
   s.setPages(1, 1);
+  s.setColor(kBoxColour);
   showConfirmationBox(s);
   waitKey(g);
 }

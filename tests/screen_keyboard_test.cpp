@@ -47,9 +47,9 @@ TEST(ScreenKeyboard, ArmedFunctionKeyRunsItsHandlerInsteadOfQueueing) {
   EXPECT_FALSE(f.screen.keyArmed(10));
 
   f.host.keys = {extendedKey(scan::F1), "k"};
-  EXPECT_EQ(f.screen.inkey(), "");  // F1 marked pending during this poll
-  EXPECT_EQ(f1, 0);
-  EXPECT_EQ(f.screen.inkey(), "k");  // and its handler ran at the start of the next
+  EXPECT_EQ(f.screen.inkey(), "");  // F1 pressed during this poll ran its handler at once
+  EXPECT_EQ(f1, 1);
+  EXPECT_EQ(f.screen.inkey(), "k");
   EXPECT_EQ(f1, 1);
 
   // A key not armed (or without a handler) is an ordinary extended key.
@@ -65,6 +65,31 @@ TEST(ScreenKeyboard, ArmedFunctionKeyRunsItsHandlerInsteadOfQueueing) {
   f.screen.checkTraps();
   EXPECT_EQ(f1, 1);
   EXPECT_EQ(f.screen.inkey(), "");
+}
+
+// A host may deliver several presses in one poll (keys typed while a tone
+// played). Those after the function key go to its handler, in order.
+TEST(ScreenKeyboard, KeysDeliveredWithAFunctionKeyGoToItsHandler) {
+  ScreenFixture f;
+  struct BatchHost : Host {
+    std::vector<std::string> batch;
+    void poll(Screen& screen, int) override {
+      screen.pushKeys(batch);
+      batch.clear();
+    }
+    void tone(float, float) override {}
+  } host;
+  f.screen.setHost(&host);
+  std::string handlerGot;
+  f.screen.onKey(1, [&] {
+    for (std::string k; (k = f.screen.inkey()) != "1";) handlerGot += k;
+  });
+  f.screen.keyOn(1);
+  host.batch = {extendedKey(scan::F1), "q", "1", "x"};
+  std::string gameGot;
+  for (int i = 0; i < 3; ++i) gameGot += f.screen.inkey();
+  EXPECT_EQ(handlerGot, "q");
+  EXPECT_EQ(gameGot, "x");
 }
 
 TEST(ScreenKeyboard, HandlerIsNotReenteredByItsOwnKey) {

@@ -16,6 +16,10 @@ std::string Screen::inkey() {
   try {
     checkTraps();
     pollHost();
+    // A function key the host delivered just now runs its handler before any
+    // key that came with it is handed out: keys typed after F1 belong to the
+    // options box, not to the screen it interrupted.
+    checkTraps();
   } catch (...) {
     // The wait was cut short (a restart, the end of the program): whatever
     // polls next starts a wait of its own.

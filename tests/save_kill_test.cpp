@@ -37,6 +37,7 @@ namespace fs = std::filesystem;
 // after "Game saved..".
 constexpr const char* kSaveKeys = "  {F1}5 0000Q0000Q13 ";
 constexpr const char* kTempMark = ".VASTARON.SV3.tmp";
+constexpr int kCannotTrace = 126;  // the child's exit status when ptrace is refused
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -126,13 +127,17 @@ SaveRun runSave(const fs::path& dir, std::uint64_t seed, std::optional<long> kil
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     ::dup2(null, 2);
-    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(kCannotTrace);
     ::raise(SIGSTOP);
     ::execve(VASTARON_BINARY, const_cast<char* const*>(argv), const_cast<char* const*>(envp.data()));
     ::_exit(127);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) {
+    run.exitStatus = WEXITSTATUS(status);
+    return run;
+  }
   ::ptrace(PTRACE_SETOPTIONS, pid, nullptr,
            reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC));
   int pendingSignal = 0;
@@ -188,6 +193,7 @@ TEST_F(SaveKill, AKilledSaveLeavesTheOldGameOrTheNewOneNeverABrokenFile) {
   // The old game: another galaxy saved the same way. The new one: the same
   // save run to its end over it.
   const SaveRun oldRun = runSave(root / "old", 2, std::nullopt);
+  if (oldRun.exitStatus == kCannotTrace) GTEST_SKIP() << "this system refuses ptrace";
   ASSERT_TRUE(oldRun.started) << "the program never opened a temporary file for slot 3 (or cannot be traced)";
   const std::string oldGame = readFile(root / "old" / "VASTARON.SV3");
   fs::create_directories(root / "new");

@@ -260,6 +260,36 @@ TEST(FunctionKeys, OverviewOverTheOptionsBoxLeavesTheMenuWaiting) {
   EXPECT_TRUE(done.backInPlay());
 }
 
+// Typing goes on where it was after either key: the echo stays on the line
+// being typed instead of landing after the handler's own lines.
+TEST(FunctionKeys, TheInterruptedScreenKeepsItsTextCursor) {
+  for (const std::string keys : {"ab{F1}1cd{Enter}", "ab{F10}kcd{Enter}", "ab{F1}{F10}k5mcd{Enter}",
+                                 "ab{F1}{Bksp}5m{Bksp}cd{Enter}"}) {
+    SCOPED_TRACE(keys);
+    PlayScreen p;
+    const auto rowsBefore = readTextGrid(p.before);
+    p.s.locate(20, 5);
+    std::string name;
+    p.t.keys(keys);
+    ASSERT_TRUE(p.t.run([&] { name = p.s.inputString("Name"); }));
+    EXPECT_EQ(name, keys.find("{Bksp}") == std::string::npos ? "abcd" : "acd");
+    EXPECT_EQ(p.t.rowOf(0, 20).substr(4, 6 + name.size()), "Name? " + name);
+    for (int r = 1; r <= 25; ++r) {
+      if (r != 20) EXPECT_EQ(p.t.rowOf(0, r), rowsBefore[static_cast<std::size_t>(r - 1)]) << "row " << r;
+    }
+  }
+
+  // A wrap still pending after column 80 is kept too.
+  PlayScreen p;
+  p.s.locate(22, 1);
+  p.s.printText(std::string(80, '-'), false);
+  p.t.keys("{F1}1");
+  EXPECT_FALSE(p.t.run([&] { p.keysUntil("x"); }));
+  p.s.printText("z", false);
+  EXPECT_EQ(p.t.rowOf(0, 23).substr(0, 2), "zo");
+  EXPECT_EQ(p.t.rowOf(0, 22), std::string(80, '-'));
+}
+
 TEST(FunctionKeys, AKeyDoesNotReenterItsOwnHandler) {
   // A second press while the handler runs is swallowed: one "k" or "1" closes
   // it and "x" reaches the game. A nested handler would eat the "x" too.

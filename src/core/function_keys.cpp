@@ -78,6 +78,15 @@ void requestSaveMenu(Game& g) {
   throw RestartProgram{};
 }
 
+// The text cursor of the interrupted screen, put back when a handler returns:
+// a line being typed or a menu printing line after line goes on where it was,
+// not after the handler's own lines.
+struct SavedCursor {
+  Screen& s;
+  int row = s.cursorRow(), column = s.cursorColumn();
+  void restore() const { s.restoreCursor(row, column); }
+};
+
 }  // namespace
 
 void registerFunctionKeys(Game& g) {
@@ -87,6 +96,7 @@ void registerFunctionKeys(Game& g) {
 
 void showOptionsMenu(Game& g) {
   Screen& s = g.screen;
+  const SavedCursor cursor{s};
   s.copyPage(0, 1);
   s.setPages(1, 1);
   s.setColor(kBoxColour);
@@ -104,16 +114,19 @@ void showOptionsMenu(Game& g) {
   }
   s.setColor(kPlayColour);
   s.setPages(0, 0);
+  cursor.restore();
 }
 
 void showOverviewPage(Game& g) {
   Screen& s = g.screen;
+  const SavedCursor cursor{s};
   s.setPages(1, 1);
   s.clearScreen();
   showGalaxyOverview(g);
   // Play always goes on in white after either function key.
   s.setColor(15);
   s.setPages(0, 0);
+  cursor.restore();
 }
 
 }  // namespace vastaron

@@ -105,6 +105,9 @@ class Screen {
   void locateColumn(int column);
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
+  // Puts the cursor back exactly where cursorRow/cursorColumn found it, a wrap
+  // still pending after column 80 (column 81) included.
+  void restoreCursor(int row, int column);
   void printText(const std::string& s, bool endLine = true);
   void printNumber(float x, bool endLine = false);  // print form: number form + " "
   void endLine();                                    // same as printText("", true)

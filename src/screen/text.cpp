@@ -42,6 +42,11 @@ void Screen::locate(int row, int column) {
 
 void Screen::locateColumn(int column) { column_ = std::clamp(column, 1, kTextColumns); }
 
+void Screen::restoreCursor(int row, int column) {
+  row_ = std::clamp(row, 1, kTextRows);
+  column_ = std::clamp(column, 1, kTextColumns + 1);
+}
+
 void Screen::drawCharacter(int row, int column, std::uint8_t ch, int fg, int bg) {
   if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return;
   const auto ink = static_cast<std::uint8_t>(inkColour(fg));

@@ -42,6 +42,10 @@ constexpr long kMaxPollsBetweenKeys = 2'000'000;
 // that change what it shows, and 1000 of them always bring some).
 constexpr long kSampleKeys = 1000;
 constexpr int kUnchangedSamples = 4;
+// A menu that takes keys but never lets go still draws (the F10 page, the F1
+// box), so the turn itself must move on: a long monkey run never spends more
+// than a few thousand keys on one ship or shipyard.
+constexpr long kMaxKeysPerTurn = 25000;
 
 // ---- the keys -------------------------------------------------------------
 
@@ -138,8 +142,9 @@ class KeySource {
   }
 
   std::string number() {
-    switch (below(8)) {
-      case 0: return std::to_string(below(10));
+    switch (below(9)) {
+      case 0:
+      case 8: return std::to_string(below(10));
       case 1: return std::to_string(below(2000));
       case 2: return "-" + std::to_string(below(500));  // negative
       case 3: return std::to_string(below(100)) + "." + std::to_string(below(100));  // a fraction
@@ -211,7 +216,7 @@ std::string checkState(const GameState& s) {
   for (int p = 1; p <= kPlayers; ++p) {
     const Player& pl = s.player[p];
     if (!(pl.portArmor <= 20)) return "player " + std::to_string(p) + " StarPort armor above 20";
-    if (!whole(pl.credits) || !whole(pl.portArmor)) return "player " + std::to_string(p) + " credits or armor not whole";
+    // Credits and armor may take a fraction: a repair count is used as typed.
     for (int slot = 1; slot <= kMaxShips; ++slot) {
       const Ship& ship = s.ship[p][slot];
       if (ship.active != 0 && ship.active != 1) return where(p, slot) + ": active neither 0 nor 1";
@@ -253,10 +258,13 @@ class MonkeyHost : public Host {
     if (emptyPolls < kWaitingPolls) return;
     if (report_.keysPlayed >= settings_.keys) throw ProgramEnd{ProgramEnd::Reason::ScriptEnded};
     if (report_.keysPlayed % kSampleKeys == 0) sampleReaction(screen);
+    if (report_.keysPlayed - keysAtTurnChange_ > kMaxKeysPerTurn)
+      fail("the turn has not moved on for " + std::to_string(kMaxKeysPerTurn) + " keys");
     std::string k = keys_.next();
     remember(k);
     screen.pushKey(k);
     ++report_.keysPlayed;
+    keysSeen.store(report_.keysPlayed, std::memory_order_relaxed);
     pollsSinceKey_ = 0;
   }
   void tone(float, float) override { ++tones_; }
@@ -271,7 +279,9 @@ class MonkeyHost : public Host {
     throw StopRun{};
   }
 
+  // Read by the watchdog thread.
   std::atomic<std::uint64_t> polls{0};
+  std::atomic<long> keysSeen{0};
 
  private:
   void observeTurn(const GameState& s) {
@@ -280,6 +290,7 @@ class MonkeyHost : public Host {
     const bool newRound = lastPlayer_ == 2 && s.currentPlayer == 1;
     lastPlayer_ = s.currentPlayer;
     lastShip_ = s.currentShip;
+    keysAtTurnChange_ = report_.keysPlayed;
     ++report_.turnChecks;
     const std::string problem = checkState(s);
     if (!problem.empty()) fail(problem);
@@ -362,6 +373,7 @@ class MonkeyHost : public Host {
   int lastPlayer_ = -1, lastShip_ = -1;
   bool saveMenuSeen_ = true;
   long pollsSinceKey_ = 0;
+  long keysAtTurnChange_ = 0;
   std::uint64_t tones_ = 0;
   std::uint64_t lastFingerprint_ = 0;
   int unchanged_ = 0;
@@ -419,7 +431,9 @@ GameState nearTheEnd(int variant) {
   return s;
 }
 
-// Both fleets full, the Space Port crowded, player 2 short of money.
+// Both fleets full and worn, player 2 short of money. Slots 1-5 stand on their
+// own StarPort, 6-10 on the Space Port and 11-15 on a planet, so the ports'
+// menus, repairs and sales come up at once; the rest are spread around.
 GameState fullFleets() {
   GameState s;
   s.maxShips = kMaxShips;
@@ -427,7 +441,7 @@ GameState fullFleets() {
   s.player[1] = {-20, -5, 120000, 20};
   s.player[2] = {20, 5, 3000, 7};
   for (int w = 1; w <= kPlanets; ++w) s.planet[w] = {-45.0f + 9 * w, (w % 2 ? 1.0f : -1.0f) * 3 * w, 0, 500, w % 2 ? 1.0f : 0.0f};
-  s.planet[4].x = 0;  // next to the Space Port
+  s.planet[4].x = 0;  // near the Space Port
   s.planet[4].y = 2;
   for (int b = 1; b <= kBlackHoles; ++b) s.blackHole[b] = {-70.0f + 30 * b, 60};
   const char* kinds[] = {"L", "M", "C", "-"};
@@ -435,8 +449,10 @@ GameState fullFleets() {
     for (int slot = 1; slot <= kMaxShips; ++slot) {
       Ship& ship = s.ship[p][slot];
       ship.active = 1;
-      ship.x = (slot % 3 == 0) ? static_cast<float>(slot % 5 - 2) : s.player[p].portX + static_cast<float>(slot % 7 - 3);
-      ship.y = s.player[p].portY + static_cast<float>(slot % 5 - 2);
+      const float spreadX = s.player[p].portX + static_cast<float>(slot % 7 - 3);
+      const float spreadY = s.player[p].portY + static_cast<float>(slot % 5 - 2);
+      ship.x = slot <= 5 ? s.player[p].portX : slot <= 10 ? 0 : slot <= 15 ? s.planet[4].x : spreadX;
+      ship.y = slot <= 5 ? s.player[p].portY : slot <= 10 ? 0 : slot <= 15 ? s.planet[4].y : spreadY;
       ship.podCount = static_cast<float>(slot % 5);
       for (int k = 1; k <= 4; ++k) ship.pod[k] = kinds[(slot * k + p) % 4];
       ship.armor = 1 + static_cast<float>(slot % 3) * ship.podCount;
@@ -473,8 +489,8 @@ void writeFixtureSlots(const std::string& dir) {
 // thread ends the process, naming the seed, when the polls stop for too long.
 class Watchdog {
  public:
-  Watchdog(const MonkeyHost& host, const Settings& settings, const Report& report)
-      : thread_([this, &host, &settings, &report] { watch(host, settings, report); }) {}
+  Watchdog(const MonkeyHost& host, const Settings& settings)
+      : thread_([this, &host, &settings] { watch(host, settings); }) {}
   ~Watchdog() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -485,7 +501,7 @@ class Watchdog {
   }
 
  private:
-  void watch(const MonkeyHost& host, const Settings& settings, const Report& report) {
+  void watch(const MonkeyHost& host, const Settings& settings) {
     std::unique_lock<std::mutex> lock(mutex_);
     std::uint64_t seen = host.polls.load();
     int quiet = 0;
@@ -495,8 +511,8 @@ class Watchdog {
       seen = now;
       if (quiet >= settings.stallSeconds) {
         std::fprintf(stderr, "monkey seed %llu: no keyboard poll for %d s near key %ld; replay: %s\n",
-                     static_cast<unsigned long long>(settings.seed), quiet, report.keysPlayed,
-                     replayHint(settings.seed, report.keysPlayed).c_str());
+                     static_cast<unsigned long long>(settings.seed), quiet, host.keysSeen.load(),
+                     replayHint(settings.seed, host.keysSeen.load()).c_str());
         std::abort();
       }
     }
@@ -531,7 +547,7 @@ Report play(const Settings& settings) {
   GamePaths paths;
   paths.gameDirectory = settings.gameDirectory;
   paths.dataDirectory = settings.dataDirectory;
-  Watchdog watchdog(host, settings, report);
+  Watchdog watchdog(host, settings);
 
   std::uint64_t gameSeed = settings.seed;
   try {

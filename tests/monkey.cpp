@@ -1,7 +1,8 @@
 // The monkey: a keyboard that presses seeded random keys, weighted so that games
 // get somewhere (mostly menu digits, Space and Q), with typed lines for the
 // prompts. It plays the real program through runGames, the way main does, and
-// starts a fresh game whenever one ends.
+// starts a fresh game whenever one ends; some games start from fixtures near
+// their end or with full fleets, so game overs and crowded ports come up.
 #include "monkey.h"
 
 #include <atomic>

@@ -22,7 +22,9 @@ struct Game {
   GameState state;
   Pictures pictures;
   GamePaths paths;
-  // Seed for the random stream at start-up; 0 means the time of day.
+  // Seed for the random stream at start-up. The host always supplies one (the
+  // time of day in the window, --seed or 1 headless), so game code never reads
+  // the clock.
   std::uint64_t seed = 0;
 };
 

@@ -1,6 +1,7 @@
 // The program: options, then the game in a window or headless.
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/startup.h"
 #include "options.h"
 #include "platform/common/program_loop.h"
+#include "platform/common/record_file.h"
 #include "platform/headless/headless_run.h"
 #ifdef VASTARON_HAVE_WINDOW
 #include "platform/sdl/window_run.h"
@@ -43,6 +45,15 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (!std::filesystem::is_directory(options.directory, ec))
     return usageError("--dir " + options.directory + ": no such directory");
+  std::optional<Recording> replay;
+  if (options.replay) {
+    try {
+      replay = readRecording(*options.replay);
+    } catch (const RecordError& e) {
+      std::cerr << "vastaron: --replay " << e.what() << "\n";
+      return kExitUsage;
+    }
+  }
 
   const std::string dataDirectory = findDataDirectory();
   if (options.headless) {
@@ -50,6 +61,8 @@ int main(int argc, char** argv) {
     s.seed = options.seed.value_or(1);
     s.keys = options.keys;
     s.keysFile = options.keysFile;
+    s.replay = std::move(replay);
+    s.recordFile = options.record;
     s.gameDirectory = options.directory;
     s.outDirectory = options.out.value_or(".");
     s.dataDirectory = dataDirectory;
@@ -60,6 +73,13 @@ int main(int argc, char** argv) {
   w.seed = options.seed ? *options.seed : seedFromTimeOfDay();
   w.gameDirectory = options.directory;
   w.dataDirectory = dataDirectory;
+  w.fullscreen = options.fullscreen;
+  w.scale = options.scale.value_or(0);
+  w.integerScale = options.integerScale;
+  w.mute = options.mute;
+  w.recordFile = options.record;
+  w.replay = std::move(replay);
+  w.outDirectory = options.out;
   return runWindow(w, runProgram, std::cerr);
 #else
   std::cerr << "vastaron: this build has no window; use --headless\n";

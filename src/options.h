@@ -17,7 +17,16 @@ struct Options {
   std::optional<std::string> keys;
   std::optional<std::string> keysFile;
   std::string directory = ".";       // the game directory (--dir)
-  std::optional<std::string> out;    // headless outputs (--out)
+  std::optional<std::string> out;    // run outputs (--out)
+  std::optional<std::string> record;  // record file to write (--record)
+  std::optional<std::string> replay;  // record file to play (--replay)
+  // The window's own options.
+  bool fullscreen = false;
+  std::optional<int> scale;  // window of scale x 640x480
+  bool integerScale = false;
+  bool mute = false;
+
+  bool operator==(const Options&) const = default;
 };
 
 struct OptionsError : std::runtime_error {

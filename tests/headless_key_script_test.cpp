@@ -58,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"ab\r\ncd\n{Enter}\n", true, {"k:a", "k:b", "k:c", "k:d", "k:\r"}},
         ScriptCase{"a\nb", false, {"k:a", "k:\n", "k:b"}},
         // A Latin-1 character written in UTF-8 is one key of its own code.
-        ScriptCase{"\xC3\xA9", false, {"k:\xE9"}}));
+        ScriptCase{"\xC3\xA9", false, {"k:\xE9"}},
+        // {#N} is the key of character code N, any code from 0 to 255.
+        ScriptCase{"{#0}{#10}{#255}{#65*2}", false,
+                   {std::string("k:") + '\0', "k:\n", "k:\xFF", "k:A", "k:A"}}));
 
 TEST(HeadlessKeyScriptErrors, NameTheBadPart) {
   const struct {
@@ -67,6 +70,7 @@ TEST(HeadlessKeyScriptErrors, NameTheBadPart) {
   } cases[] = {
       {"ab{Foo}", "Foo"},  {"{F13}", "F13"},  {"{}", "{}"},         {"{Up", "{Up"},
       {"{Up*0}", "Up*0"},  {"{Up*x}", "Up*x"}, {"{Up*}", "Up*"},   {"{Snapshot}", "Snapshot"},
+      {"{#256}", "#256"},  {"{#}", "#"},       {"{#-1}", "#-1"},   {"{#1a}", "#1a"},
   };
   for (const auto& c : cases) {
     try {
@@ -77,6 +81,32 @@ TEST(HeadlessKeyScriptErrors, NameTheBadPart) {
           << "script " << c.script << " gave: " << e.what();
     }
   }
+}
+
+// Record files write each key in the script's grammar: every key a host can
+// deliver, each single character and each named key, reads back as itself.
+TEST(HeadlessKeyScriptText, EveryKeyReadsBackAsItself) {
+  std::vector<std::string> keys;
+  for (int c = 0; c < 256; ++c) keys.push_back(std::string(1, static_cast<char>(c)));
+  for (int code : {scan::Home, scan::Up, scan::PageUp, scan::Left, scan::Right, scan::End, scan::Down,
+                   scan::PageDown, scan::Insert, scan::Delete, scan::F11, scan::F12})
+    keys.push_back(extendedKey(code));
+  for (int code = scan::F1; code <= scan::F10; ++code) keys.push_back(extendedKey(code));
+  for (const auto& key : keys) {
+    const std::string text = keyScriptText(key);
+    // One line of a record file: no line end, no blank at its end.
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.back(), ' ') << text;
+    const auto steps = parseKeyScript(text);
+    ASSERT_EQ(steps.size(), 1u) << text;
+    EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Key) << text;
+    EXPECT_EQ(steps[0].key, key) << text;
+  }
+  EXPECT_EQ(keyScriptText(" "), "{Space}");
+  EXPECT_EQ(keyScriptText("{"), "{{");
+  EXPECT_EQ(keyScriptText("\xE9"), "\xC3\xA9");
+  EXPECT_EQ(keyScriptText(extendedKey(scan::F1)), "{F1}");
+  EXPECT_THROW(keyScriptText(extendedKey(60).substr(0, 1) + "xy"), std::invalid_argument);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,42 +9,77 @@
 namespace vastaron {
 namespace {
 
-TEST(Options, NoneMeansTheWindow) {
-  const Options o = parseOptions({});
-  EXPECT_FALSE(o.headless);
-  EXPECT_FALSE(o.seed);
+// With nothing given the game opens its window as it always did: default
+// size, sound on, seed from the clock, the current directory, nothing written.
+TEST(Options, NoneMeansTheWindowAsBefore) {
+  EXPECT_EQ(parseOptions({}), Options{});
+  const Options o;
+  EXPECT_FALSE(o.headless || o.fullscreen || o.integerScale || o.mute);
+  EXPECT_FALSE(o.seed || o.scale || o.out || o.record || o.replay);
   EXPECT_EQ(o.directory, ".");
-  EXPECT_FALSE(o.out);
 }
 
-TEST(Options, EveryHeadlessOption) {
-  const Options o = parseOptions(
-      {"--headless", "--seed", "42", "--keys", "{Enter}q", "--dir", "games", "--out=results"});
-  EXPECT_TRUE(o.headless);
-  EXPECT_EQ(o.seed, 42u);
-  EXPECT_EQ(o.keys, "{Enter}q");
-  EXPECT_FALSE(o.keysFile);
-  EXPECT_EQ(o.directory, "games");
-  EXPECT_EQ(o.out, "results");
-
-  const Options f = parseOptions({"--headless", "--keys-file", "k.txt", "--seed=18446744073709551615"});
-  EXPECT_EQ(f.keysFile, "k.txt");
-  EXPECT_EQ(f.seed, 18446744073709551615u);
+Options with(const std::function<void(Options&)>& set) {
+  Options o;
+  set(o);
+  return o;
 }
 
-TEST(Options, WindowTakesSeedAndDirectory) {
-  const Options o = parseOptions({"--seed", "3", "--dir", "/tmp"});
-  EXPECT_FALSE(o.headless);
-  EXPECT_EQ(o.seed, 3u);
-  EXPECT_EQ(o.directory, "/tmp");
-  EXPECT_TRUE(parseOptions({"--help"}).help);
-  EXPECT_TRUE(parseOptions({"--version"}).version);
-}
-
-// A key script may hold anything, a leading dash included.
-TEST(Options, KeysValueIsTakenAsIs) {
-  EXPECT_EQ(parseOptions({"--headless", "--keys", "--seed"}).keys, "--seed");
-  EXPECT_EQ(parseOptions({"--headless", "--keys="}).keys, "");
+TEST(Options, AcceptedCommandLines) {
+  const struct {
+    std::vector<std::string> args;
+    Options expected;
+  } cases[] = {
+      {{"--headless", "--seed", "42", "--keys", "{Enter}q", "--dir", "games", "--out=results"},
+       with([](Options& o) {
+         o.headless = true;
+         o.seed = 42;
+         o.keys = "{Enter}q";
+         o.directory = "games";
+         o.out = "results";
+       })},
+      {{"--headless", "--keys-file", "k.txt", "--seed=18446744073709551615"}, with([](Options& o) {
+         o.headless = true;
+         o.keysFile = "k.txt";
+         o.seed = 18446744073709551615u;
+       })},
+      // A key script may hold anything, a leading dash included, or nothing.
+      {{"--headless", "--keys", "--seed"}, with([](Options& o) { o.headless = true, o.keys = "--seed"; })},
+      {{"--headless", "--keys="}, with([](Options& o) { o.headless = true, o.keys = ""; })},
+      {{"--seed", "3", "--dir", "/tmp"}, with([](Options& o) { o.seed = 3, o.directory = "/tmp"; })},
+      {{"--fullscreen", "--scale", "2", "--integer-scale", "--mute"}, with([](Options& o) {
+         o.fullscreen = o.integerScale = o.mute = true;
+         o.scale = 2;
+       })},
+      {{"--scale=8"}, with([](Options& o) { o.scale = 8; })},
+      {{"--scale", "01"}, with([](Options& o) { o.scale = 1; })},
+      // The window records, replays and leaves its outputs like a headless run.
+      {{"--record", "game.rec", "--seed", "5", "--out", "o"}, with([](Options& o) {
+         o.record = "game.rec";
+         o.seed = 5;
+         o.out = "o";
+       })},
+      {{"--replay", "game.rec", "--mute"}, with([](Options& o) { o.replay = "game.rec", o.mute = true; })},
+      {{"--headless", "--replay=game.rec", "--out", "o"}, with([](Options& o) {
+         o.headless = true;
+         o.replay = "game.rec";
+         o.out = "o";
+       })},
+      {{"--headless", "--record", "r", "--keys", "ab"}, with([](Options& o) {
+         o.headless = true;
+         o.record = "r";
+         o.keys = "ab";
+       })},
+      {{"--help"}, with([](Options& o) { o.help = true; })},
+      {{"--version"}, with([](Options& o) { o.version = true; })},
+  };
+  for (const auto& c : cases) {
+    try {
+      EXPECT_TRUE(parseOptions(c.args) == c.expected) << ::testing::PrintToString(c.args);
+    } catch (const OptionsError& e) {
+      ADD_FAILURE() << ::testing::PrintToString(c.args) << " refused: " << e.what();
+    }
+  }
 }
 
 TEST(Options, BadOptionsNameTheProblem) {
@@ -60,10 +96,29 @@ TEST(Options, BadOptionsNameTheProblem) {
       {{"--headless", "--seed", "18446744073709551616"}, "--seed"},
       {{"--headless", "--keys", "a", "--keys-file", "f"}, "--keys-file"},
       {{"--keys", "a"}, "--headless"},
-      {{"--out", "dir"}, "--headless"},
+      {{"--keys-file", "f"}, "--headless"},
       {{"--headless", "--headless"}, "--headless"},
       {{"--headless=yes"}, "--headless"},
+      {{"--mute=1"}, "--mute"},
       {{"--headless", "--dir", ""}, "--dir"},
+      {{"--record="}, "--record"},
+      {{"--replay", ""}, "--replay"},
+      {{"--scale", "0"}, "--scale"},
+      {{"--scale", "9"}, "'9'"},
+      {{"--scale", "1.5"}, "1.5"},
+      {{"--scale", "2x"}, "2x"},
+      {{"--scale"}, "--scale"},
+      {{"--scale", "2", "--scale", "3"}, "twice"},
+      // Window options mean nothing without a window.
+      {{"--headless", "--fullscreen"}, "--fullscreen"},
+      {{"--headless", "--scale", "2"}, "--scale"},
+      {{"--headless", "--integer-scale"}, "--integer-scale"},
+      {{"--headless", "--mute"}, "--mute"},
+      // A recording brings its own seed and keys.
+      {{"--replay", "r", "--seed", "3"}, "--seed"},
+      {{"--headless", "--replay", "r", "--keys", "a"}, "--keys"},
+      {{"--headless", "--replay", "r", "--keys-file", "f"}, "--keys-file"},
+      {{"--replay", "r", "--record", "s"}, "--record"},
   };
   for (const auto& c : cases) {
     try {
@@ -73,6 +128,20 @@ TEST(Options, BadOptionsNameTheProblem) {
       EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos)
           << ::testing::PrintToString(c.args) << " gave: " << e.what();
     }
+  }
+}
+
+// --help lists every option the parser takes.
+TEST(Options, HelpListsEveryOption) {
+  const std::string help = helpText();
+  for (const char* name : {"--help", "--version", "--dir", "--seed", "--fullscreen", "--scale",
+                           "--integer-scale", "--mute", "--headless", "--keys", "--keys-file", "--out",
+                           "--record", "--replay"}) {
+    EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
+    const std::string usage = usageLine();
+    EXPECT_TRUE(usage.find(std::string(name) + " ") != std::string::npos ||
+                usage.find(std::string(name) + "]") != std::string::npos)
+        << name;
   }
 }
 

@@ -1,5 +1,5 @@
-// The headless runner's key script.
-#include "platform/headless/key_script.h"
+// The key script.
+#include "platform/common/key_script.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,6 +54,18 @@ bool sameName(std::string_view a, std::string_view b) {
          });
 }
 
+// "#N" of a {#N}: a character code 0-255 in decimal.
+int characterCode(std::string_view name, std::string_view body) {
+  const std::string_view digits = name.substr(1);
+  const bool allDigits = !digits.empty() && digits.size() <= 3 &&
+                         std::all_of(digits.begin(), digits.end(),
+                                     [](char c) { return c >= '0' && c <= '9'; });
+  const int code = allDigits ? std::stoi(std::string(digits)) : -1;
+  if (code < 0 || code > 255)
+    throw std::invalid_argument("bad character code in key script: {" + std::string(body) + "}");
+  return code;
+}
+
 // "{Name}" or "{Name*N}" without the braces.
 std::vector<ScriptStep> namedSteps(std::string_view body) {
   std::string_view name = body;
@@ -71,6 +83,8 @@ std::vector<ScriptStep> namedSteps(std::string_view body) {
   ScriptStep step;
   if (sameName(name, "Snap")) {
     step.kind = ScriptStep::Kind::Snap;
+  } else if (!name.empty() && name[0] == '#') {
+    step.key = std::string(1, static_cast<char>(characterCode(name, body)));
   } else {
     const auto& keys = namedKeys();
     const auto it = std::find_if(keys.begin(), keys.end(),
@@ -101,7 +115,27 @@ std::size_t plainKey(std::string_view text, std::size_t at, std::string& key) {
   return 1;
 }
 
+// The UTF-8 form of a character in the Latin-1 range.
+std::string utf8(unsigned char c) {
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+}
+
 }  // namespace
+
+std::string keyScriptText(const std::string& key) {
+  if (key == " ") return "{Space}";  // a blank at a line's end is easily lost
+  for (const auto& k : namedKeys())
+    if (k.key == key) return "{" + std::string(k.name) + "}";
+  if (key.size() == 1) {
+    const auto c = static_cast<unsigned char>(key[0]);
+    if (c == '{') return "{{";
+    if ((c > 0x20 && c < 0x7F) || c >= 0xA0) return utf8(c);
+    return "{#" + std::to_string(c) + "}";
+  }
+  // No host delivers any other key: every extended key it sends is named.
+  throw std::invalid_argument("a key with no name in the key script");
+}
 
 std::vector<ScriptStep> parseKeyScript(const std::string& text, bool fromFile) {
   std::vector<ScriptStep> steps;

@@ -41,14 +41,9 @@ bool encode(std::FILE* file, const std::vector<png_bytep>& rows, const png_color
   return true;
 }
 
-}  // namespace
-
-bool writePagePng(const Page& page, const std::string& path, std::string& error) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
+// Writes the page into a file just opened for it and closes the file.
+bool writeTo(std::FILE* opened, const Page& page, const std::string& path, std::string& error) {
+  std::unique_ptr<std::FILE, FileCloser> file(opened);
   // Colour numbers are 0-15 already; mask anyway so a stray value cannot index
   // past the palette.
   std::vector<std::uint8_t> pixels(page.begin(), page.end());
@@ -64,6 +59,28 @@ bool writePagePng(const Page& page, const std::string& path, std::string& error)
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool writePagePng(const Page& page, const std::string& path, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  return writeTo(file, page, path, error);
+}
+
+bool writeNewPagePng(const Page& page, const std::string& path, bool& existed, std::string& error) {
+  existed = false;
+  std::FILE* file = std::fopen(path.c_str(), "wbx");  // x: fails when the file exists
+  if (!file) {
+    existed = errno == EEXIST;
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  return writeTo(file, page, path, error);
 }
 
 }  // namespace vastaron

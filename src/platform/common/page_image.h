@@ -24,5 +24,8 @@ constexpr std::array<Rgb, 16> kEgaPalette{{
 // Writes the page as a palette PNG; false (with `error` set) when the file
 // cannot be written.
 bool writePagePng(const Page& page, const std::string& path, std::string& error);
+// The same into a new file: never replaces one. When `path` exists already,
+// returns false with `existed` set.
+bool writeNewPagePng(const Page& page, const std::string& path, bool& existed, std::string& error);
 
 }  // namespace vastaron

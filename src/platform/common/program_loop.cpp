@@ -68,12 +68,19 @@ std::uint64_t seedFromTimeOfDay() {
   return nextSeed(static_cast<std::uint64_t>(micros));
 }
 
+// The program's own directory in a build tree; beside an installed program
+// (bin/) its share/vastaron, wherever the tree was installed; else the data
+// directory it was built for.
 std::string findDataDirectory() {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec && fs::is_regular_file(exe.parent_path() / "VASTARON.DAT", ec))
-    return exe.parent_path().string();
+  if (!ec) {
+    const fs::path here = exe.parent_path();
+    if (fs::is_regular_file(here / "VASTARON.DAT", ec)) return here.string();
+    const fs::path shared = here.parent_path() / "share" / "vastaron";
+    if (here.filename() == "bin" && fs::is_regular_file(shared / "VASTARON.DAT", ec)) return shared.string();
+  }
   return VASTARON_INSTALLED_DATA_DIR;
 }
 

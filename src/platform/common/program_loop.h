@@ -33,7 +33,9 @@ std::uint64_t nextSeed(std::uint64_t seed);
 std::uint64_t seedFromTimeOfDay();
 
 // Where the installed picture file lives: the program's own directory when the
-// file is there (a build tree), else the installed data directory.
+// file is there (a build tree), else share/vastaron beside the program's bin/
+// (an installed tree, wherever it was put), else the data directory the
+// program was built for.
 std::string findDataDirectory();
 
 }  // namespace vastaron

@@ -3,14 +3,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 
-#include "platform/common/page_image.h"
-#include "screen/number_form.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
-#include "screen/text_reader.h"
 
 namespace vastaron {
 namespace {
@@ -29,14 +24,35 @@ HeadlessHost::HeadlessHost(std::vector<ScriptStep> script, std::string outDirect
     : script_(std::move(script)), outDirectory_(std::move(outDirectory)) {}
 
 void HeadlessHost::poll(Screen& screen, int emptyPolls) {
+  ++polls_;
+  if (playback_) pollReplay(screen, emptyPolls);
+  else pollScript(screen, emptyPolls);
+}
+
+void HeadlessHost::press(Screen& screen, const std::string& key) {
+  if (recorder_) recorder_->key(polls_, key);
+  screen.pushKey(key);
+}
+
+void HeadlessHost::pollScript(Screen& screen, int emptyPolls) {
   if (emptyPolls < kWaitingPolls) return;
   while (next_ < script_.size() && script_[next_].kind == ScriptStep::Kind::Snap) {
     takeSnapshot(screen);
     ++next_;
   }
   if (next_ >= script_.size()) throw ProgramEnd{ProgramEnd::Reason::ScriptEnded};
-  screen.pushKey(script_[next_].key);
+  press(screen, script_[next_].key);
   ++next_;
+}
+
+// A recording's keys come at their own polls, whether the game waits or not:
+// a key the player typed ahead reaches the game at the same moment again, and
+// is thrown away again if it was then.
+void HeadlessHost::pollReplay(Screen& screen, int emptyPolls) {
+  const auto keys = playback_->due(polls_);
+  for (const auto& key : keys) press(screen, key);
+  if (keys.empty() && playback_->finished() && emptyPolls >= kWaitingPolls)
+    throw ProgramEnd{ProgramEnd::Reason::ScriptEnded};
 }
 
 void HeadlessHost::tone(float frequency, float ticks) {
@@ -49,30 +65,6 @@ void HeadlessHost::takeSnapshot(const Screen& screen) {
   const std::filesystem::path dir(outDirectory_);
   writeTextFile((dir / snapshotName(snapshots_, "txt")).string(), pageText(screen.visiblePage()));
   writePngFile((dir / snapshotName(snapshots_, "png")).string(), screen.visiblePage());
-}
-
-std::string soundLog(const std::vector<HeadlessHost::Tone>& tones) {
-  std::string log;
-  for (const auto& t : tones) log += formatNumberBare(t.frequency) + " " + formatNumberBare(t.ticks) + "\n";
-  return log;
-}
-
-std::string pageText(const Page& page) {
-  std::string text;
-  for (const auto& line : readTextGrid(page)) text += line + "\n";
-  return text;
-}
-
-void writeTextFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-void writePngFile(const std::string& path, const Page& page) {
-  std::string error;
-  if (!writePagePng(page, path, error)) throw std::runtime_error("cannot write " + error);
 }
 
 }  // namespace vastaron

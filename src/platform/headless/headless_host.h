@@ -1,14 +1,18 @@
-// The headless host: presses the script's keys once the game waits for one,
-// takes snapshots, logs tones on a virtual clock and ends the run when the
-// script is used up.
+// The headless host: presses the script's keys once the game waits for one (or
+// a recording's keys at the polls they were recorded at), takes snapshots,
+// logs tones on a virtual clock and ends the run when the keys are used up.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/headless/key_script.h"
+#include "platform/common/key_script.h"
+#include "platform/common/record_file.h"
+#include "platform/common/run_outputs.h"
 #include "screen/host.h"
 #include "screen/screen.h"
 
@@ -23,37 +27,38 @@ class HeadlessHost : public Host {
   // Snapshots go into `outDirectory` as snap-001.txt / snap-001.png ...
   HeadlessHost(std::vector<ScriptStep> script, std::string outDirectory);
 
+  // Every key pressed from now on is also written to `recorder` (not owned).
+  void recordTo(KeyRecorder* recorder) { recorder_ = recorder; }
+  // Plays a recording instead of the script: each key at its recorded poll.
+  void replay(KeyPlayback playback) { playback_ = std::move(playback); }
+
   void poll(Screen& screen, int emptyPolls) override;
   void tone(float frequency, float ticks) override;
 
-  struct Tone {
-    float frequency;
-    float ticks;
-  };
   const std::vector<Tone>& tones() const { return tones_; }
   // Seconds of sound played so far on the virtual clock.
   double clockSeconds() const { return clockSeconds_; }
   int snapshotsTaken() const { return snapshots_; }
   bool scriptUsedUp() const { return next_ >= script_.size(); }
+  // Keys of a replay the game ended before it got them.
+  std::size_t replayKeysLeft() const { return playback_ ? playback_->keysLeft() : 0; }
+  std::uint64_t polls() const { return polls_; }
 
  private:
+  void press(Screen& screen, const std::string& key);
+  void pollScript(Screen& screen, int emptyPolls);
+  void pollReplay(Screen& screen, int emptyPolls);
   void takeSnapshot(const Screen& screen);
 
   std::vector<ScriptStep> script_;
   std::size_t next_ = 0;
+  std::optional<KeyPlayback> playback_;
+  KeyRecorder* recorder_ = nullptr;
+  std::uint64_t polls_ = 0;
   std::string outDirectory_;
   std::vector<Tone> tones_;
   double clockSeconds_ = 0;
   int snapshots_ = 0;
 };
-
-// "frequency ticks" lines, one per tone.
-std::string soundLog(const std::vector<HeadlessHost::Tone>& tones);
-// The page as screen.txt holds it: 25 lines of 80 characters, each ended by '\n'.
-std::string pageText(const Page& page);
-// Writes text to a file; throws std::runtime_error naming it on failure.
-void writeTextFile(const std::string& path, const std::string& text);
-// Writes the page as PNG; throws std::runtime_error naming it on failure.
-void writePngFile(const std::string& path, const Page& page);
 
 }  // namespace vastaron

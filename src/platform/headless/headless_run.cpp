@@ -9,9 +9,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "persist/save_records.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/key_script.h"
+#include "platform/common/key_script.h"
+#include "platform/common/run_outputs.h"
 
 namespace vastaron {
 namespace {
@@ -42,19 +42,7 @@ std::vector<ScriptStep> loadScript(const HeadlessSettings& s) {
 }
 
 void makeOutDirectory(const std::string& dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir, ec))
-    throw UsageError("--out " + dir + ": not a directory that can be made");
-}
-
-void writeOutputs(const std::string& dir, const Screen& screen, const HeadlessHost& host,
-                  const GameState& state) {
-  const std::filesystem::path out(dir);
-  writeTextFile((out / "screen.txt").string(), pageText(screen.visiblePage()));
-  writePngFile((out / "screen.png").string(), screen.visiblePage());
-  writeTextFile((out / "sound.txt").string(), soundLog(host.tones()));
-  writeTextFile((out / "state.sav").string(), persistentStateText(state));
+  if (!makeOutputDirectory(dir)) throw UsageError("--out " + dir + ": not a directory that can be made");
 }
 
 }  // namespace
@@ -72,15 +60,23 @@ const char* endedLine(ProgramEnd::Reason reason) {
 int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program,
                 std::ostream& out, std::ostream& err) {
   std::vector<ScriptStep> script;
+  const std::uint64_t seed = settings.replay ? settings.replay->seed : settings.seed;
+  std::unique_ptr<KeyRecorder> recorder;
   try {
     script = loadScript(settings);
     makeOutDirectory(settings.outDirectory);
+    if (settings.recordFile) recorder = std::make_unique<KeyRecorder>(*settings.recordFile, seed);
   } catch (const UsageError& e) {
     err << "vastaron: " << e.what() << "\n";
+    return kExitUsage;
+  } catch (const RecordError& e) {
+    err << "vastaron: --record " << e.what() << "\n";
     return kExitUsage;
   }
 
   HeadlessHost host(std::move(script), settings.outDirectory);
+  if (settings.replay) host.replay(KeyPlayback(settings.replay->keys));
+  host.recordTo(recorder.get());
   auto screen = std::make_unique<Screen>();
   screen->setHost(&host);
   screen->setDirectory(settings.gameDirectory);
@@ -91,7 +87,7 @@ int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program
   ProgramOutcome outcome;
   bool failed = false;
   try {
-    outcome = runGames(*screen, paths, settings.seed, program);
+    outcome = runGames(*screen, paths, seed, program);
     if (!outcome.ended) {
       err << "vastaron: the game returned without ending\n";
       failed = true;
@@ -104,8 +100,17 @@ int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program
     failed = true;
   }
 
+  if (!failed && host.replayKeysLeft() > 0) {
+    err << "vastaron: the game ended with " << host.replayKeysLeft()
+        << " recorded keys not played; the replay went another way than the recorded run\n";
+    failed = true;
+  }
+  if (recorder && !recorder->finish()) {
+    err << "vastaron: --record " << recorder->error() << "\n";
+    failed = true;
+  }
   try {
-    writeOutputs(settings.outDirectory, *screen, host, outcome.finalState);
+    writeRunOutputs(settings.outDirectory, screen->visiblePage(), host.tones(), outcome.finalState);
   } catch (const std::exception& e) {
     err << "vastaron: " << e.what() << "\n";
     return kExitFailure;

@@ -1,6 +1,6 @@
-// The headless run: the game on a scripted keyboard, no window and no audio,
-// ending with screen.txt, screen.png, sound.txt and state.sav in the output
-// directory and an "ended: ..." line.
+// The headless run: the game on a scripted keyboard (or a recording), no
+// window and no audio, ending with screen.txt, screen.png, sound.txt and
+// state.sav in the output directory and an "ended: ..." line.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/common/program_loop.h"
+#include "platform/common/record_file.h"
 
 namespace vastaron {
 
@@ -16,13 +17,16 @@ struct HeadlessSettings {
   std::uint64_t seed = 1;
   std::optional<std::string> keys;      // the key script itself
   std::optional<std::string> keysFile;  // or a file holding it
+  std::optional<Recording> replay;      // or a recorded game (its seed wins)
+  std::optional<std::string> recordFile;  // write the keys pressed here
   std::string gameDirectory = ".";
   std::string outDirectory = ".";
   std::string dataDirectory;
 };
 
 // Exit status: 0 when the run ended by its script, a quit or the game's end;
-// 2 for a bad key script or output directory; 1 for anything else.
+// 2 for a bad key script, output directory or record file; 1 for anything
+// else, a replay the game ended before all its keys were played included.
 int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program,
                 std::ostream& out, std::ostream& err);
 

@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,12 +12,15 @@
 #include <poll.h>
 
 #include "platform/common/page_image.h"
+#include "platform/common/picture_fit.h"
+#include "platform/common/screenshot.h"
 #include "screen/program_end.h"
 
 namespace vastaron {
 namespace {
 
 constexpr int kDefaultWidth = 1280, kDefaultHeight = 960;
+constexpr int kShapeWidth = 640, kShapeHeight = 480;  // --scale multiplies this
 constexpr std::uint64_t kFrameMs = 16;
 // The game waits for a key once it has polled an empty keyboard this often.
 constexpr int kWaitingPolls = 16;
@@ -40,7 +44,6 @@ int extendedScanCode(SDL_Scancode sc) {
     case SDL_SCANCODE_PAGEDOWN: return scan::PageDown;
     case SDL_SCANCODE_INSERT: return scan::Insert;
     case SDL_SCANCODE_DELETE: return scan::Delete;
-    case SDL_SCANCODE_F12: return scan::F12;
     default: break;
   }
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return scan::F1 + (sc - SDL_SCANCODE_F1);
@@ -87,27 +90,21 @@ void audioCallback(void* host, Uint8* stream, int bytes) {
                                          bytes / static_cast<int>(sizeof(std::int16_t)));
 }
 
-// The largest 4:3 rectangle inside w x h, centred.
-SDL_Rect letterbox(int w, int h) {
-  int dw = w, dh = w * 3 / 4;
-  if (dh > h) {
-    dh = h;
-    dw = h * 4 / 3;
-  }
-  return SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
-}
+SDL_Rect toSdl(const FitRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
 }  // namespace
 
-SdlHost::SdlHost(Screen& screen, bool withAudio)
-    : screen_(screen), argb_(static_cast<std::size_t>(kScreenWidth * kScreenHeight)) {
+SdlHost::SdlHost(Screen& screen, SdlHostOptions options)
+    : screen_(screen),
+      options_(std::move(options)),
+      argb_(static_cast<std::size_t>(kScreenWidth * kScreenHeight)) {
   const char* ready = std::getenv("VASTARON_READY");
   announceReady_ = ready && std::strcmp(ready, "1") == 0;
   // A hidden aid for testing the window: each key delivered to the game is
   // appended to this file as its character codes.
   if (const char* log = std::getenv("VASTARON_KEYLOG"); log && *log) keyLog_ = std::fopen(log, "a");
   openWindow();
-  audioAvailable_ = withAudio;
+  audioAvailable_ = options_.audio;
 }
 
 SdlHost::~SdlHost() {
@@ -121,14 +118,19 @@ SdlHost::~SdlHost() {
 void SdlHost::openWindow() {
   int w = kDefaultWidth, h = kDefaultHeight;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < w || usable.h < h)) {
-    const SDL_Rect fit = letterbox(usable.w, usable.h);
+  if (options_.scale > 0) {
+    // Asked for: exactly that size, whatever the desktop.
+    w = kShapeWidth * options_.scale;
+    h = kShapeHeight * options_.scale;
+  } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < w || usable.h < h)) {
+    const FitRect fit = letterbox(usable.w, usable.h);
     w = std::max(fit.w, 320);
     h = std::max(fit.h, 240);
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
-  window_ = SDL_CreateWindow("Vastaron", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE);
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Vastaron", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) throw std::runtime_error(sdlError("cannot open the window"));
   SDL_SetWindowMinimumSize(window_, 320, 240);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -198,6 +200,7 @@ void SdlHost::fillAudio(std::int16_t* samples, int count) {
 }
 
 void SdlHost::tone(float frequency, float ticks) {
+  tones_.push_back({frequency, ticks});
   // A tone waits for the one before it: keep showing the page and taking keys
   // while it does, so drawing between tones appears as the game made it.
   while (!closeRequested_ && SDL_GetTicks64() < toneEnds_) {
@@ -215,6 +218,8 @@ void SdlHost::tone(float frequency, float ticks) {
 }
 
 void SdlHost::poll(Screen& screen, int emptyPolls) {
+  ++polls_;
+  deliverReplayKeys();
   if (deliverPendingKeys(screen)) return;
   if (emptyPolls < kWaitingPolls) {
     // Never sleep while keys could be waiting: only a game that keeps finding
@@ -231,17 +236,34 @@ void SdlHost::poll(Screen& screen, int emptyPolls) {
 
 bool SdlHost::deliverPendingKeys(Screen& screen) {
   if (pendingKeys_.empty()) return false;
-  for (const auto& key : pendingKeys_) {
-    if (keyLog_) {
-      for (std::size_t i = 0; i < key.size(); ++i)
-        std::fprintf(keyLog_, i ? " %d" : "%d", static_cast<unsigned char>(key[i]));
-      std::fputc('\n', keyLog_);
-      std::fflush(keyLog_);
-    }
-    screen.pushKey(key);
-  }
+  for (const auto& key : pendingKeys_) deliver(screen, key);
   pendingKeys_.clear();
   return true;
+}
+
+void SdlHost::deliver(Screen& screen, const std::string& key) {
+  if (keyLog_) {
+    for (std::size_t i = 0; i < key.size(); ++i)
+      std::fprintf(keyLog_, i ? " %d" : "%d", static_cast<unsigned char>(key[i]));
+    std::fputc('\n', keyLog_);
+    std::fflush(keyLog_);
+  }
+  if (options_.recorder) options_.recorder->key(polls_, key);
+  screen.pushKey(key);
+}
+
+// A replay's keys join the pending keys at the polls they were recorded at;
+// the keyboard's own keys are left out until the replay is over, then the
+// player takes over.
+void SdlHost::deliverReplayKeys() {
+  if (!options_.replay || replayEndAnnounced_) return;
+  const auto keys = options_.replay->due(polls_);
+  pendingKeys_.insert(pendingKeys_.end(), keys.begin(), keys.end());
+  if (options_.replay->finished()) {
+    replayEndAnnounced_ = true;
+    std::fputs("vastaron: replay finished\n", stdout);
+    std::fflush(stdout);
+  }
 }
 
 // On X11 the wait is a poll of the display connection itself: SDL's own wait
@@ -291,6 +313,10 @@ void SdlHost::handleKeyDown(const SDL_KeyboardEvent& key) {
     if (!key.repeat) toggleFullscreen();
     return;
   }
+  if (sc == SDL_SCANCODE_F12) {  // the window's, never the game's
+    if (!key.repeat) takeScreenshot();
+    return;
+  }
   switch (sc) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: queueKey("\r"); return;
@@ -335,7 +361,22 @@ void SdlHost::handleText(const char* utf8) {
   }
 }
 
-void SdlHost::queueKey(const std::string& key) { pendingKeys_.push_back(key); }
+void SdlHost::queueKey(const std::string& key) {
+  if (options_.replay && !replayEndAnnounced_) return;  // the replay has the keyboard
+  pendingKeys_.push_back(key);
+}
+
+void SdlHost::takeScreenshot() {
+  std::string error;
+  const std::string path = saveScreenshot(screen_.visiblePage(), options_.pictureDirectory,
+                                          std::chrono::system_clock::now(), error);
+  if (path.empty()) {
+    std::fprintf(stderr, "vastaron: the screen could not be saved: %s\n", error.c_str());
+    return;
+  }
+  std::printf("vastaron: screen saved as %s\n", path.c_str());
+  std::fflush(stdout);
+}
 
 void SdlHost::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -379,7 +420,7 @@ void SdlHost::render() {
   needsRender_ = false;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const SDL_Rect dst = letterbox(w, h);
+  const SDL_Rect dst = toSdl(options_.integerScale ? integerLetterbox(w, h) : letterbox(w, h));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);

@@ -7,19 +7,32 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/common/record_file.h"
+#include "platform/common/run_outputs.h"
 #include "screen/host.h"
 #include "screen/screen.h"
 
 namespace vastaron {
 
+struct SdlHostOptions {
+  bool audio = true;        // false: no audio device is ever opened
+  bool fullscreen = false;  // start in fullscreen
+  int scale = 0;            // window of scale x 640x480; 0: the default size
+  bool integerScale = false;  // whole pixel multiples only
+  std::string pictureDirectory = ".";  // where F12 saves the screen
+  KeyRecorder* recorder = nullptr;     // every key delivered is written here
+  std::optional<KeyPlayback> replay;   // keys to deliver instead of the keyboard's
+};
+
 class SdlHost : public Host {
  public:
   // SDL's video (and, if it started, audio) must be initialised. Throws
   // std::runtime_error when the window cannot be made.
-  SdlHost(Screen& screen, bool withAudio);
+  SdlHost(Screen& screen, SdlHostOptions options);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -29,6 +42,10 @@ class SdlHost : public Host {
 
   // The audio thread's side of the tone queue.
   void fillAudio(std::int16_t* samples, int count);
+
+  // Every tone the game asked for, for a run's sound.txt.
+  const std::vector<Tone>& tones() const { return tones_; }
+  std::size_t replayKeysLeft() const { return options_.replay ? options_.replay->keysLeft() : 0; }
 
  private:
   struct ToneSegment {
@@ -45,7 +62,10 @@ class SdlHost : public Host {
   void handleText(const char* utf8);
   void queueKey(const std::string& key);
   bool deliverPendingKeys(Screen& screen);
+  void deliverReplayKeys();
+  void deliver(Screen& screen, const std::string& key);
   void toggleFullscreen();
+  void takeScreenshot();
   // Shows the visible page when a frame is due and its pixels changed since
   // the last frame shown; returns the next frame deadline.
   std::uint64_t frameIfDue();
@@ -55,6 +75,10 @@ class SdlHost : public Host {
   void waitUntil(std::uint64_t deadline);
 
   Screen& screen_;
+  SdlHostOptions options_;
+  std::uint64_t polls_ = 0;
+  bool replayEndAnnounced_ = false;
+  std::vector<Tone> tones_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -70,7 +94,7 @@ class SdlHost : public Host {
   bool readyAnnounced_ = false;
   bool announceReady_ = false;
 
-  std::deque<std::string> pendingKeys_;
+  std::deque<std::string> pendingKeys_;  // typed keys, or due replay keys
   std::string suppressText_;  // the keypad's text after a keypad key
   bool closeRequested_ = false;
   int displayFd_ = -1;

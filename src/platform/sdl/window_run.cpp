@@ -9,17 +9,21 @@
 #include <memory>
 #include <ostream>
 
+#include "platform/common/run_outputs.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace vastaron {
+namespace {
 
-int runWindow(const WindowSettings& settings, const ProgramFunction& program, std::ostream& err) {
-  // Video and audio only: the joystick subsystem would make SDL's event wait
-  // wake every millisecond.
-  bool withAudio = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) == 0;
+constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
+
+// Video and audio only: the joystick subsystem would make SDL's event wait
+// wake every millisecond. With --mute no audio device is ever opened.
+bool startSdl(bool mute, bool& withAudio, std::ostream& err) {
+  withAudio = !mute && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) == 0;
   if (!withAudio && SDL_Init(SDL_INIT_VIDEO) != 0) {
     err << "vastaron: cannot start the window: " << SDL_GetError() << "\n";
-    return 1;
+    return false;
   }
   // Without a display SDL falls back to drivers that show nothing; a game
   // nobody can see would wait for keys forever.
@@ -29,26 +33,69 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
       !(asked && !std::strcmp(asked, driver))) {
     err << "vastaron: no display to open the window on (--headless runs without one)\n";
     SDL_Quit();
-    return 1;
+    return false;
   }
-  int status = 0;
+  return true;
+}
+
+}  // namespace
+
+int runWindow(const WindowSettings& settings, const ProgramFunction& program, std::ostream& err) {
+  const std::uint64_t seed = settings.replay ? settings.replay->seed : settings.seed;
+  if (settings.outDirectory && !makeOutputDirectory(*settings.outDirectory)) {
+    err << "vastaron: --out " << *settings.outDirectory << ": not a directory that can be made\n";
+    return kExitUsage;
+  }
+  std::unique_ptr<KeyRecorder> recorder;
+  try {
+    if (settings.recordFile) recorder = std::make_unique<KeyRecorder>(*settings.recordFile, seed);
+  } catch (const RecordError& e) {
+    err << "vastaron: --record " << e.what() << "\n";
+    return kExitUsage;
+  }
+  bool withAudio = false;
+  if (!startSdl(settings.mute, withAudio, err)) return kExitFailure;
+
+  int status = kExitOk;
   try {
     auto screen = std::make_unique<Screen>();
     screen->setDirectory(settings.gameDirectory);
-    SdlHost host(*screen, withAudio);
+    SdlHostOptions options;
+    options.audio = withAudio;
+    options.fullscreen = settings.fullscreen;
+    options.scale = settings.scale;
+    options.integerScale = settings.integerScale;
+    options.pictureDirectory = settings.gameDirectory;
+    options.recorder = recorder.get();
+    if (settings.replay) options.replay = KeyPlayback(settings.replay->keys);
+    SdlHost host(*screen, std::move(options));
     screen->setHost(&host);
     GamePaths paths;
     paths.gameDirectory = settings.gameDirectory;
     paths.dataDirectory = settings.dataDirectory;
-    const ProgramOutcome outcome = runGames(*screen, paths, settings.seed, program);
-    screen->setHost(nullptr);
-    if (!outcome.ended) {
-      err << "vastaron: the game returned without ending\n";
-      status = 1;
+    ProgramOutcome outcome;
+    try {
+      outcome = runGames(*screen, paths, seed, program);
+      if (!outcome.ended) {
+        err << "vastaron: the game returned without ending\n";
+        status = kExitFailure;
+      }
+    } catch (const std::exception& e) {
+      err << "vastaron: error: " << e.what() << "\n";
+      status = kExitFailure;
     }
+    screen->setHost(nullptr);
+    if (host.replayKeysLeft() > 0)
+      err << "vastaron: the game ended with " << host.replayKeysLeft() << " recorded keys not played\n";
+    if (settings.outDirectory)
+      writeRunOutputs(*settings.outDirectory, screen->visiblePage(), host.tones(), outcome.finalState);
   } catch (const std::exception& e) {
     err << "vastaron: error: " << e.what() << "\n";
-    status = 1;
+    status = kExitFailure;
+  }
+  if (recorder && !recorder->finish()) {
+    err << "vastaron: --record " << recorder->error() << "\n";
+    status = kExitFailure;
   }
   SDL_Quit();
   return status;

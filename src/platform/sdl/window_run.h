@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "platform/common/program_loop.h"
+#include "platform/common/record_file.h"
 
 namespace vastaron {
 
@@ -14,11 +16,21 @@ struct WindowSettings {
   std::uint64_t seed = 1;
   std::string gameDirectory = ".";
   std::string dataDirectory;
+  bool fullscreen = false;
+  int scale = 0;  // 0: the default window size
+  bool integerScale = false;
+  bool mute = false;
+  std::optional<std::string> recordFile;  // write every key delivered here
+  std::optional<Recording> replay;        // play these keys (the seed is its own)
+  // When set, the run's end leaves screen.txt, screen.png, sound.txt and
+  // state.sav here, as a headless run does.
+  std::optional<std::string> outDirectory;
 };
 
 // Opens the window, runs the game until it ends and closes the window.
 // Exit status: 0 when the game ended (quit, game over or the window closed),
-// 1 when the window could not be opened or the game failed.
+// 1 when the window could not be opened or the game failed, 2 when the record
+// file or the output directory cannot be made.
 int runWindow(const WindowSettings& settings, const ProgramFunction& program, std::ostream& err);
 
 }  // namespace vastaron

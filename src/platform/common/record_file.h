@@ -1,0 +1,88 @@
+// Recorded games. A record file is plain text:
+//
+//   vastaron-record 1
+//   seed 42
+//   118 {Space}
+//   5003 {Up}
+//   5003 a
+//
+// The header line, the seed the run started with, then one line per key press
+// in the order the game got them: the number of the keyboard poll that
+// delivered it (the host counts every poll the game makes, the first is 1) and
+// the key in the key-script grammar. Blank lines and lines starting with '#'
+// are skipped. The game is deterministic for a seed and never reads the clock,
+// so handing the same keys to it at the same polls replays the run exactly.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vastaron {
+
+inline constexpr const char* kRecordHeader = "vastaron-record 1";
+
+struct RecordedKey {
+  std::uint64_t poll = 0;
+  std::string key;  // as inkey() returns it
+};
+
+struct Recording {
+  std::uint64_t seed = 1;
+  std::vector<RecordedKey> keys;
+};
+
+struct RecordError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Throws RecordError "line N: ..." at the first line that is not right.
+Recording parseRecording(const std::string& text);
+// Reads and parses a record file; RecordError names the file and the line.
+Recording readRecording(const std::string& path);
+
+// One key's line, without the line end.
+std::string recordLine(std::uint64_t poll, const std::string& key);
+
+// Writes a record file as the run goes: the header and the seed at once, then
+// every key as it is delivered, each line flushed, so a run that crashes still
+// leaves its keys behind.
+class KeyRecorder {
+ public:
+  // Throws RecordError when the file cannot be made.
+  KeyRecorder(const std::string& path, std::uint64_t seed);
+  ~KeyRecorder();
+  KeyRecorder(const KeyRecorder&) = delete;
+  KeyRecorder& operator=(const KeyRecorder&) = delete;
+
+  void key(std::uint64_t poll, const std::string& key);
+  // Closes the file; false (with error() set) when any write failed.
+  bool finish();
+  const std::string& error() const { return error_; }
+
+ private:
+  void fail(const std::string& what);
+
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  std::string error_;
+};
+
+// Hands out a recording's keys at the polls they were recorded at.
+class KeyPlayback {
+ public:
+  explicit KeyPlayback(std::vector<RecordedKey> keys) : keys_(std::move(keys)) {}
+  // The keys due at poll number `poll`, in their order; a key whose poll has
+  // passed comes at once.
+  std::vector<std::string> due(std::uint64_t poll);
+  bool finished() const { return next_ >= keys_.size(); }
+  std::size_t keysLeft() const { return keys_.size() - next_; }
+
+ private:
+  std::vector<RecordedKey> keys_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace vastaron

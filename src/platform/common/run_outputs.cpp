@@ -1,0 +1,55 @@
+// The files a run leaves behind.
+#include "platform/common/run_outputs.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "persist/save_records.h"
+#include "platform/common/page_image.h"
+#include "screen/number_form.h"
+#include "screen/text_reader.h"
+
+namespace vastaron {
+
+std::string soundLog(const std::vector<Tone>& tones) {
+  std::string log;
+  for (const auto& t : tones) log += formatNumberBare(t.frequency) + " " + formatNumberBare(t.ticks) + "\n";
+  return log;
+}
+
+std::string pageText(const Page& page) {
+  std::string text;
+  for (const auto& line : readTextGrid(page)) text += line + "\n";
+  return text;
+}
+
+void writeTextFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void writePngFile(const std::string& path, const Page& page) {
+  std::string error;
+  if (!writePagePng(page, path, error)) throw std::runtime_error("cannot write " + error);
+}
+
+void writeRunOutputs(const std::string& directory, const Page& visible, const std::vector<Tone>& tones,
+                     const GameState& state) {
+  const std::filesystem::path out(directory);
+  writeTextFile((out / "screen.txt").string(), pageText(visible));
+  writePngFile((out / "screen.png").string(), visible);
+  writeTextFile((out / "sound.txt").string(), soundLog(tones));
+  writeTextFile((out / "state.sav").string(), persistentStateText(state));
+}
+
+bool makeOutputDirectory(const std::string& directory) {
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  return std::filesystem::is_directory(directory, ec);
+}
+
+}  // namespace vastaron

@@ -7,9 +7,17 @@
 #    it delivers), the keypad works as cursor keys without typing digits, and
 #    the game acts on them (the screen then matches the headless run again);
 #  - F10 and F1 work in play, and "0" in the F1 box ends the program (status 0);
+#  - F12 saves the screen as a PNG in the game directory, equal to the
+#    headless picture, and never reaches the game;
+#  - a game recorded in the window (--record) replays headless to the same
+#    state.sav and screen.txt the window run left (--out), and replays in the
+#    window too, delivering the same keys while the keyboard's are left out;
 #  - F11 and Alt+Enter (the fullscreen toggles) are not passed to the game, a
 #    resized window keeps the 4:3 picture letterboxed, and closing the window
-#    ends the program (status 0).
+#    ends the program (status 0);
+#  - --scale and --integer-scale size the window and the picture, --mute opens
+#    no audio device (SDL's disk driver shows whether one was opened), and,
+#    under a window manager, --fullscreen, F11 and Alt+Enter switch fullscreen.
 # Usage: tools/window-e2e.sh [BUILD-DIR]   (default: build)
 set -euo pipefail
 
@@ -39,10 +47,16 @@ reference() {
     || fail "headless reference run '$name' failed"
 }
 
-# A screenshot of the window's picture area sampled back to 640x350.
+# A screenshot of the window's picture area (the whole window, or the part
+# PICTURE_AREA names, as WxH+X+Y) sampled back to 640x350.
+PICTURE_AREA=""
 shot() {
   "$IM_IMPORT" -window "$WID" "$WORK/$1-full.png"
-  "$IM_CONVERT" "$WORK/$1-full.png" -sample '640x350!' "$WORK/$1.png"
+  if [ -n "$PICTURE_AREA" ]; then
+    "$IM_CONVERT" "$WORK/$1-full.png" -crop "$PICTURE_AREA" +repage -sample '640x350!' "$WORK/$1.png"
+  else
+    "$IM_CONVERT" "$WORK/$1-full.png" -sample '640x350!' "$WORK/$1.png"
+  fi
 }
 
 differing_pixels() {
@@ -88,14 +102,29 @@ expect_geometry() {
   fail "window is $now, not $want"
 }
 
+# Waits for a line matching $2 in the game's output $1.out; prints it.
+expect_output() {
+  local name=$1 pattern=$2 i
+  for i in $(seq 1 100); do
+    grep -m1 -E "$pattern" "$WORK/$name.out" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "the game never printed '$pattern': $(cat "$WORK/$name.out" "$WORK/$name.err")"
+}
+
+same_file() {
+  cmp -s "$1" "$2" || fail "$3: $1 and $2 differ"
+}
+
 xvfb_start
 reference title ""
 reference overview " "
 reference turn " {Up}"
+reference beep " {Up}3{Space}"
 
-# ---- run 1: pictures, keys, function keys, quit
+# ---- run 1: pictures, keys, function keys, a screenshot, quit; recorded
 RUN=one
-game_start "$RUN" --seed "$SEED" --dir "$WORK/game"
+game_start "$RUN" --seed "$SEED" --dir "$WORK/game" --record "$WORK/one.rec" --out "$WORK/one-out"
 expect_geometry 1280x960
 "$IM_IMPORT" -window "$WID" "$WORK/size.png"
 [ "$("$IM_CONVERT" "$WORK/size.png" -format '%wx%h' info:)" = "1280x960" ] || fail "screenshot is not 1280x960"
@@ -108,6 +137,19 @@ expect_screen overview
 xdotool key Up
 expect_keys 2
 expect_screen turn
+
+# F12 is the window's: the screen as a picture file, the key not the game's
+# (the key log below would show it).
+xdotool key F12
+picture=$(expect_output "$RUN" '^vastaron: screen saved as ' | sed 's/^vastaron: screen saved as //')
+case "$(basename "$picture")" in
+  vastaron-[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9].png) ;;
+  *) fail "screenshot name $picture is not vastaron-DATE-TIME-MS.png" ;;
+esac
+[ "$(dirname "$picture")" = "$WORK/game" ] || fail "screenshot $picture is not in the game directory"
+[ "$(differing_pixels "$picture" "$WORK/ref-turn/screen.png")" = "0" ] \
+  || fail "the F12 picture differs from the headless screen"
+echo "ok: F12 saved the screen as $(basename "$picture"), equal to the headless picture"
 
 # Keys the action menu ignores, each checked as the code the game received.
 # Num Lock on for the first keypad round, off for the second: the keypad is
@@ -167,16 +209,42 @@ game_wait_exit 10
 [ "$GAME_STATUS" = "0" ] || fail "quitting from the F1 box gave '$GAME_STATUS', not exit status 0"
 echo "ok: 0-QUIT ended the program with status 0"
 
+# The recording holds every key the game got, the function keys included, and
+# replays headless to the state and screen the window run ended with.
+[ "$(grep -c -E '^[0-9]+ ' "$WORK/one.rec")" = "$(wc -l <"$WORK/one.keys")" ] \
+  || fail "the record file does not hold every key the game got"
+grep -q -E '^[0-9]+ \{F1\}$' "$WORK/one.rec" && grep -q -E '^[0-9]+ \{F10\}$' "$WORK/one.rec" \
+  || fail "F1 and F10 are missing from the record file"
+! grep -q 'F12' "$WORK/one.rec" || fail "F12 was recorded as a key"
+"$GAME" --headless --replay "$WORK/one.rec" --dir "$WORK/game" --out "$WORK/one-replay" >"$WORK/replay.out" \
+  || fail "the headless replay failed: $(cat "$WORK/replay.out")"
+[ "$(tail -n1 "$WORK/replay.out")" = "ended: quit" ] || fail "the headless replay did not end by quitting"
+same_file "$WORK/one-replay/state.sav" "$WORK/one-out/state.sav" "headless replay of the window run"
+same_file "$WORK/one-replay/screen.txt" "$WORK/one-out/screen.txt" "headless replay of the window run"
+echo "ok: the window's recording replays headless to the same state.sav and screen.txt"
+
+# ---- the recording replayed in the window, at the game's own pace; the
+# keyboard's keys are left out until it is over.
+RUN=replay
+game_start "$RUN" --replay "$WORK/one.rec" --dir "$WORK/game" --out "$WORK/replay-out" --mute
+xdotool key x
+game_wait_exit 60
+[ "$GAME_STATUS" = "0" ] || fail "the window replay gave '$GAME_STATUS': $(cat "$WORK/$RUN.err")"
+same_file "$WORK/$RUN.keys" "$WORK/one.keys" "keys delivered by the window replay"
+same_file "$WORK/replay-out/state.sav" "$WORK/one-out/state.sav" "window replay"
+grep -q '^vastaron: replay finished$' "$WORK/$RUN.out" || fail "the window replay did not say it finished"
+echo "ok: the recording replays in the window with the same keys and the same end"
+
 # ---- run 2: fullscreen, letterbox, closing the window
 RUN=two
 game_start "$RUN" --seed "$SEED" --dir "$WORK/game"
-# Fullscreen needs a window manager, which Xvfb does not have; what can be
-# seen here is that the two toggles belong to the window, not the game.
-xdotool key F11 F11 alt+Return alt+Return
+# Without a window manager fullscreen cannot happen; what can be seen here is
+# that the toggles belong to the window, not the game (run 5 switches).
+xdotool key F11 F11 alt+Return alt+Return F12
 xdotool key x
 expect_keys 1
-[ "$(cat "$WORK/$RUN.keys")" = "120" ] || fail "fullscreen keys reached the game: $(cat "$WORK/$RUN.keys")"
-echo "ok: F11 and Alt+Enter are kept from the game"
+[ "$(cat "$WORK/$RUN.keys")" = "120" ] || fail "window keys reached the game: $(cat "$WORK/$RUN.keys")"
+echo "ok: F11, Alt+Enter and F12 are kept from the game"
 
 xdotool windowsize "$WID" 1000 500
 expect_geometry 1000x500
@@ -200,5 +268,66 @@ if [ -x "$CLOSER" ]; then
   echo "ok: closing the window ended the program with status 0"
 else
   echo "skipped: closing the window ($CLOSER was not built)"
+fi
+
+# ---- run 3: --scale 2 --integer-scale, muted. 1280x960 takes the page at 2x2
+# (the only whole multiples that fit), 1280x700 between black bars.
+RUN=three
+rm -f "$WORK/audio.raw"
+GAME_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" \
+  game_start "$RUN" --seed "$SEED" --dir "$WORK/game" --scale 2 --integer-scale --mute
+expect_geometry 1280x960
+PICTURE_AREA=1280x700+0+130
+expect_screen title
+top=$("$IM_CONVERT" "$WORK/now-full.png" -crop 1280x130+0+0 +repage -format '%[fx:maxima]' info:)
+bottom=$("$IM_CONVERT" "$WORK/now-full.png" -crop 1280x130+0+830 +repage -format '%[fx:maxima]' info:)
+[ "$top" = "0" ] && [ "$bottom" = "0" ] || fail "--integer-scale left no black bars above and below"
+echo "ok: --scale 2 --integer-scale shows the page at exactly 2x2 pixels, letterboxed"
+# A beep the game plays (attacking one's own cell) opens no audio device.
+xdotool key space; expect_keys 1
+xdotool key Up; expect_keys 2
+xdotool key 3 space; expect_keys 4
+expect_screen beep
+sleep 0.5
+[ ! -e "$WORK/audio.raw" ] || fail "--mute opened an audio device"
+xdotool key F1; expect_keys 5; xdotool type 0
+game_wait_exit 10
+PICTURE_AREA=""
+echo "ok: --mute opened no audio device for the beep"
+
+# ---- run 4: --scale 1 with sound: a 640x480 window; the same beep opens the
+# audio device and plays.
+RUN=four
+GAME_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" game_start "$RUN" --seed "$SEED" --dir "$WORK/game" --scale 1
+expect_geometry 640x480
+xdotool key space; expect_keys 1
+xdotool key Up; expect_keys 2
+xdotool key 3 space; expect_keys 4
+for i in $(seq 1 50); do
+  [ -s "$WORK/audio.raw" ] && [ "$(tr -d '\0' <"$WORK/audio.raw" | wc -c)" -gt 0 ] && break
+  sleep 0.1
+done
+[ "$(tr -d '\0' <"$WORK/audio.raw" 2>/dev/null | wc -c)" -gt 0 ] || fail "the beep played no sound"
+xdotool key F1; expect_keys 5; xdotool type 0
+game_wait_exit 10
+echo "ok: --scale 1 opens 640x480, and without --mute the beep is heard"
+
+# ---- run 5: fullscreen, under a window manager
+if wm_start; then
+  RUN=five
+  game_start "$RUN" --seed "$SEED" --dir "$WORK/game" --fullscreen
+  expect_geometry 1600x1200
+  expect_screen title
+  xdotool key F11
+  expect_geometry 1280x960
+  xdotool key alt+Return
+  expect_geometry 1600x1200
+  xdotool key x
+  expect_keys 1
+  [ "$(cat "$WORK/$RUN.keys")" = "120" ] || fail "fullscreen keys reached the game: $(cat "$WORK/$RUN.keys")"
+  expect_screen overview  # the x took the title away
+  echo "ok: --fullscreen fills the screen; F11 and Alt+Enter switch back and forth"
+else
+  echo "skipped: fullscreen (no window manager: install evilwm)"
 fi
 echo "window end-to-end test passed"

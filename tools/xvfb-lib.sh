@@ -3,6 +3,7 @@
 
 XVFB_PID=""
 GAME_PID=""
+WM_PID=""
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -28,12 +29,13 @@ xvfb_start() {
 
 # Starts the game in a window with the given options and waits for its ready
 # line. Sets GAME_PID and WID; the game's output goes to $1.out / $1.err and
-# the keys it receives to $1.keys.
+# the keys it receives to $1.keys. GAME_AUDIODRIVER picks SDL's audio driver
+# (default: dummy).
 game_start() {
   local name=$1
   shift
   : >"$WORK/$name.keys"
-  SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software VASTARON_READY=1 \
+  SDL_AUDIODRIVER="${GAME_AUDIODRIVER:-dummy}" SDL_RENDER_DRIVER=software VASTARON_READY=1 \
     VASTARON_KEYLOG="$WORK/$name.keys" \
     "$GAME" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" </dev/null &
   GAME_PID=$!
@@ -64,7 +66,22 @@ game_wait_exit() {
   done
 }
 
+# Starts a small window manager (evilwm) on the X server, for what only a
+# window manager does: fullscreen. False when there is none to start.
+wm_start() {
+  command -v evilwm >/dev/null || return 1
+  evilwm >"$WORK/wm.log" 2>&1 &
+  WM_PID=$!
+  local i
+  for i in $(seq 1 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "the window manager did not start: $(cat "$WORK/wm.log")"
+}
+
 xvfb_cleanup() {
+  if [ -n "$WM_PID" ]; then kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; fi
   if [ -n "$GAME_PID" ]; then kill "$GAME_PID" 2>/dev/null || true; wait "$GAME_PID" 2>/dev/null || true; fi
   if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
 }

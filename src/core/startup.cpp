@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "core/function_keys.h"
@@ -23,7 +24,8 @@ constexpr int kMirrorAxis = 30;    // sheet column c lands at x = 30 - c
 
 // The colours as read, one entry per sheet pixel; kNoPixel where a value was
 // too large to be a colour and nothing was drawn.
-constexpr int kNoPixel = -1;
+// No whole number within a colour's range (|n| <= 32767) can take this value.
+constexpr int kNoPixel = std::numeric_limits<int>::min();
 using SheetColours = std::array<std::array<int, kSheetWidth + 1>, kSheetRows + 1>;
 
 // A real from the file drawn as a colour: rounded to the nearest whole number

@@ -5,7 +5,10 @@
 #     all its tests again;
 #  3. the game in a real window under Xvfb (tools/window-e2e.sh), from both
 #     builds;
-#  4. the benchmarks, briefly, to show they run.
+#  4. the browser version in Debian's chromium (tools/web-test.sh);
+#  5. the Debian package: built, installed, played and removed
+#     (tools/deb-test.sh);
+#  6. the benchmarks, briefly, to show they run.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 JOBS=$(nproc)
@@ -53,6 +56,12 @@ step "the game in a window, under the sanitizers"
 # some memory to the end, so leaks are not counted here; every other check is on.
 ASAN_OPTIONS="detect_leaks=0" "$ROOT/tools/window-e2e.sh" "$ROOT/build-sanitize"
 unset ASAN_OPTIONS UBSAN_OPTIONS
+
+step "the game in a browser"
+"$ROOT/tools/web-test.sh"
+
+step "the Debian package"
+"$ROOT/tools/deb-test.sh" "$ROOT/build-deb"
 
 step "benchmarks"
 if [ -x "$ROOT/build-test/vastaron_bench" ]; then

@@ -9,7 +9,7 @@
 #include "core/startup.h"
 #include "options.h"
 #include "platform/common/program_loop.h"
-#include "platform/common/record_file.h"
+#include "platform/headless/record_file.h"
 #include "platform/headless/headless_run.h"
 #ifdef VASTARON_HAVE_WINDOW
 #include "platform/sdl/window_run.h"

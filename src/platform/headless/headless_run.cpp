@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "platform/headless/headless_host.h"
-#include "platform/common/key_script.h"
+#include "platform/headless/key_script.h"
 #include "platform/common/run_outputs.h"
 
 namespace vastaron {

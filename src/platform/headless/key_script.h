@@ -1,5 +1,28 @@
-// The key script's grammar is shared by the headless runner and the record
-// files of both hosts; it lives with the common host code.
+// The key script: every character other than '{' is one key press of that
+// character (line ends in a keys file are skipped); {Name} is a special key,
+// {Name*N} presses it N times, {#N} is the key of character code N, {{ is a
+// literal '{', {Snap} takes a snapshot of the visible page before the next key.
+// The headless runner reads it, and record files write each key in it.
 #pragma once
 
-#include "platform/common/key_script.h"
+#include <string>
+#include <vector>
+
+namespace vastaron {
+
+struct ScriptStep {
+  enum class Kind { Key, Snap } kind = Kind::Key;
+  std::string key;  // what inkey() returns for it
+};
+
+// Throws std::invalid_argument naming the unknown key on a bad script.
+std::vector<ScriptStep> parseKeyScript(const std::string& text, bool fromFile = false);
+
+// One key press (as inkey() returns it) written in the script's grammar, so
+// that parseKeyScript reads it back as that one key: named keys by name,
+// printable characters as themselves (Latin-1 as UTF-8), '{' as {{ and any
+// other character as {#N}. Throws std::invalid_argument for a key that is
+// neither one character nor a named key.
+std::string keyScriptText(const std::string& key);
+
+}  // namespace vastaron

@@ -1,5 +1,5 @@
 // Recorded games.
-#include "platform/common/record_file.h"
+#include "platform/headless/record_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/common/key_script.h"
+#include "platform/headless/key_script.h"
 
 namespace vastaron {
 namespace {

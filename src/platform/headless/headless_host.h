@@ -42,7 +42,6 @@ class HeadlessHost : public Host {
   bool scriptUsedUp() const { return next_ >= script_.size(); }
   // Keys of a replay the game ended before it got them.
   std::size_t replayKeysLeft() const { return playback_ ? playback_->keysLeft() : 0; }
-  std::uint64_t polls() const { return polls_; }
 
  private:
   void press(Screen& screen, const std::string& key);

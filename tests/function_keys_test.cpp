@@ -275,7 +275,8 @@ TEST(FunctionKeys, TheInterruptedScreenKeepsItsTextCursor) {
     EXPECT_EQ(name, keys.find("{Bksp}") == std::string::npos ? "abcd" : "acd");
     EXPECT_EQ(p.t.rowOf(0, 20).substr(4, 6 + name.size()), "Name? " + name);
     for (int r = 1; r <= 25; ++r) {
-      if (r != 20) EXPECT_EQ(p.t.rowOf(0, r), rowsBefore[static_cast<std::size_t>(r - 1)]) << "row " << r;
+      if (r == 20) continue;
+      EXPECT_EQ(p.t.rowOf(0, r), rowsBefore[static_cast<std::size_t>(r - 1)]) << "row " << r;
     }
   }
 

@@ -8,7 +8,9 @@
 #  4. the browser version in Debian's chromium (tools/web-test.sh);
 #  5. the Debian package: built, installed, played and removed
 #     (tools/deb-test.sh);
-#  6. the benchmarks, briefly, to show they run.
+#  6. the fuzz targets (saved games, the picture file, typed lines), each
+#     for a short bounded time from its seed corpus (tools/fuzz.sh);
+#  7. the benchmarks, briefly, to show they run.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 JOBS=$(nproc)
@@ -62,6 +64,9 @@ step "the game in a browser"
 
 step "the Debian package"
 "$ROOT/tools/deb-test.sh" "$ROOT/build-deb"
+
+step "fuzzing, briefly"
+"$ROOT/tools/fuzz.sh" 20
 
 step "benchmarks"
 if [ -x "$ROOT/build-test/vastaron_bench" ]; then

@@ -434,6 +434,37 @@ TEST(StartupTitle, MissingPictureFileStillReachesTheTitle) {
   EXPECT_TRUE(allBlack(t.game.pictures.worldPicture));
 }
 
+// The loading message and the sheet are on the shown page while the file is
+// read. Nothing polls the keyboard during the load, so the screen is looked at
+// when the error handler beeps for a missing file (53, then 52 for each row),
+// and the first report, 53 and "File not found", stands on rows 1 and 2.
+TEST(StartupTitle, LoadingMessageStandsWhileThePicturesLoad) {
+  struct SnapshotHost : testing::ScriptedHost {
+    std::vector<std::vector<std::string>> shown;
+    Screen* screen = nullptr;
+    void tone(float frequency, float ticks) override {
+      ScriptedHost::tone(frequency, ticks);
+      shown.push_back(readTextGrid(screen->visiblePage()));
+    }
+  };
+  TestGame t;
+  SnapshotHost host;
+  host.screen = &t.screen;
+  t.screen.setHost(&host);
+  TempDir dir;
+  t.game.paths.gameDirectory = dir.path.string();
+  t.game.seed = 7;
+  t.run([&] { startUp(t.game); });
+  ASSERT_EQ(host.shown.size(), 42u);
+  // Each beep comes before its report is printed: the second beep shows the
+  // first report, the open's.
+  EXPECT_EQ(host.shown.front()[11].substr(25, 30), "Loading images.. Please wait..");
+  EXPECT_EQ(host.shown[1][0].substr(0, 14), "ERROR CODE 53 ");
+  EXPECT_EQ(host.shown[1][1].substr(0, 14), "File not found");
+  EXPECT_EQ(host.shown.back()[11].substr(25, 30), "Loading images.. Please wait..");
+  EXPECT_EQ(host.shown.back()[0].substr(0, 14), "ERROR CODE 52 ");
+}
+
 // After the title's key a new galaxy is made and play begins: the run then
 // waits on the galaxy overview.
 TEST(StartupTitle, ProgramGoesOnToANewGameAndPlay) {

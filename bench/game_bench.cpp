@@ -17,32 +17,13 @@
 #include "persist/save_menu.h"
 #include "persist/save_records.h"
 #include "screen/host.h"
+#include "page_memset.h"
 
 namespace vastaron {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Seconds for one memset of a whole page, the best of a few trials.
-double pageMemsetSeconds() {
-  static const double seconds = [] {
-    std::vector<std::uint8_t> page(kScreenWidth * kScreenHeight);
-    constexpr int kRounds = 4000;
-    double best = 1e9;
-    for (int trial = 0; trial < 5; ++trial) {
-      const auto start = std::chrono::steady_clock::now();
-      for (int i = 0; i < kRounds; ++i) {
-        std::memset(page.data(), i & 15, page.size());
-        benchmark::DoNotOptimize(page.data());
-        benchmark::ClobberMemory();
-      }
-      const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-      best = std::min(best, elapsed.count() / kRounds);
-    }
-    return best;
-  }();
-  return seconds;
-}
 
 // Answers every poll of an empty keyboard with the slot digit: it picks the
 // slot and ends the wait after "Game loaded..".
@@ -105,18 +86,10 @@ struct RestoreBench {
   }
 };
 
-template <typename Body>
-void measure(benchmark::State& state, Body body) {
-  const double memset = pageMemsetSeconds();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) body();
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  state.counters["memsets"] = elapsed.count() / static_cast<double>(state.iterations()) / memset;
-}
 
 void BM_GameRestoreFullSave(benchmark::State& state) {
   RestoreBench b;
-  measure(state, [&] {
+  measureInMemsets(state, [&] {
     b.game.state.ship[2][30].active = 0;
     restoreGame(b.game);
     if (b.game.state.ship[2][30].active != 1) state.SkipWithError("the restore read nothing");
@@ -127,7 +100,7 @@ BENCHMARK(BM_GameRestoreFullSave);
 
 void BM_GameReadFullSaveRecords(benchmark::State& state) {
   RestoreBench b;
-  measure(state, [&] {
+  measureInMemsets(state, [&] {
     b.screen.openInput("VASTARON.SV1");
     readStateRecords(b.game);
     b.screen.closeAll();

@@ -15,26 +15,11 @@
 #include "core/turn_loop.h"
 #include "map/overview.h"
 #include "screen/host.h"
+#include "page_memset.h"
 
 namespace vastaron {
 namespace {
 
-// Seconds for one memset of a whole page, measured over many rounds.
-double pageMemsetSeconds() {
-  static const double seconds = [] {
-    std::vector<std::uint8_t> page(kScreenWidth * kScreenHeight);
-    constexpr int kRounds = 20000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) {
-      std::memset(page.data(), i & 15, page.size());
-      benchmark::DoNotOptimize(page.data());
-      benchmark::ClobberMemory();
-    }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / kRounds;
-  }();
-  return seconds;
-}
 
 // A player who answers at once: every poll of an empty keyboard gets the next
 // key of a short cycle. "0" skips in the action menu, "Q" leaves the shipyard;
@@ -102,18 +87,10 @@ struct BenchGame {
   }
 };
 
-template <typename Body>
-void measure(benchmark::State& state, Body body) {
-  const double memset = pageMemsetSeconds();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) body();
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  state.counters["memsets"] = elapsed.count() / static_cast<double>(state.iterations()) / memset;
-}
 
 void BM_RoundShipTurnToMenu(benchmark::State& state) {
   BenchGame b({"0"});
-  measure(state, [&] {
+  measureInMemsets(state, [&] {
     showShipTurn(b.game);
     benchmark::DoNotOptimize(b.screen.page(0).data());
   });
@@ -123,7 +100,7 @@ BENCHMARK(BM_RoundShipTurnToMenu);
 void BM_RoundGalaxyOverview(benchmark::State& state) {
   BenchGame b({" "});
   b.game.state.shipTurnActive = 1;
-  measure(state, [&] {
+  measureInMemsets(state, [&] {
     showGalaxyOverview(b.game);
     benchmark::DoNotOptimize(b.screen.page(0).data());
   });

@@ -7,41 +7,16 @@
 #include <cstring>
 #include <string>
 
+#include "page_memset.h"
 #include "screen/screen.h"
 
 namespace vastaron {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsPerMemset() {
-  static const double cost = [] {
-    static Page page{};
-    constexpr int kRounds = 4000;
-    double best = 1e9;
-    for (int trial = 0; trial < 5; ++trial) {
-      const auto start = Clock::now();
-      for (int i = 0; i < kRounds; ++i) {
-        std::memset(page.data(), i & 15, page.size());
-        benchmark::DoNotOptimize(page.data());
-        benchmark::ClobberMemory();
-      }
-      best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / kRounds);
-    }
-    return best;
-  }();
-  return cost;
-}
-
 // Runs `step` once per iteration and reports its cost against the memset.
 template <typename Step>
 void measure(benchmark::State& state, Step step) {
-  const double memsetCost = secondsPerMemset();
-  const auto start = Clock::now();
-  for (auto _ : state) step();
-  const double perOp = std::chrono::duration<double>(Clock::now() - start).count() /
-                       static_cast<double>(state.iterations());
-  state.counters["x_memset"] = perOp / memsetCost;
+  measureInMemsets(state, step, "x_memset");
 }
 
 void BM_ScreenMemsetPage(benchmark::State& state) {

@@ -10,26 +10,11 @@
 #include "core/game_state.h"
 #include "screen/screen.h"
 #include "ships/shipyard.h"
+#include "page_memset.h"
 
 namespace vastaron {
 namespace {
 
-// Seconds for one memset of a whole page, measured over many rounds.
-double memsetSeconds() {
-  static const double seconds = [] {
-    std::vector<std::uint8_t> page(kScreenWidth * kScreenHeight);
-    constexpr int kRounds = 20000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) {
-      std::memset(page.data(), i & 15, page.size());
-      benchmark::DoNotOptimize(page.data());
-      benchmark::ClobberMemory();
-    }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / kRounds;
-  }();
-  return seconds;
-}
 
 void BM_MemsetOnePage(benchmark::State& state) {
   std::vector<std::uint8_t> page(kScreenWidth * kScreenHeight);
@@ -56,15 +41,10 @@ void BM_ShipyardPictureRedraw(benchmark::State& state) {
   Screen screen;
   screen.setGraphicsMode();
   Ship ship = design(static_cast<int>(state.range(0)));
-  const double memset = memsetSeconds();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
+  measureInMemsets(state, [&] {
     redrawShipPicture(screen, ship);
     benchmark::DoNotOptimize(screen.page(0).data());
-  }
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  const double perRedraw = elapsed.count() / static_cast<double>(state.iterations());
-  state.counters["memsets"] = perRedraw / memset;
+  });
 }
 // 0: mixed pods, Robot; 1: four cargo pods, Human; 2: four weapon pods, Robot.
 BENCHMARK(BM_ShipyardPictureRedraw)->DenseRange(0, 2);

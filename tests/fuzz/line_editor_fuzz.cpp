@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../test_game.h"
+#include "fuzz_support.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ std::string fittingLine(const std::vector<InputKind>& kinds) {
   return line;
 }
 
-void check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "line editor broke its promise: %s\n", what);
-  std::abort();
-}
+void check(bool ok, const char* what) { vastaron::fuzzing::check(ok, "line editor", what); }
 
 }  // namespace
 

@@ -6,37 +6,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "../test_game.h"
+#include "fuzz_support.h"
 #include "core/startup.h"
 #include "persist/error_handler.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// One directory for the run, removed at exit. Kept on the heap so it is still
-// there when the exit handler runs after the statics are gone.
-const std::string& gameDirectory() {
-  static const std::string* dir = [] {
-    auto* made = new std::string((fs::temp_directory_path() / "vastaron-picture-fuzz-XXXXXX").string());
-    if (!mkdtemp(made->data())) std::abort();
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(*dir, ec);
-    });
-    return made;
-  }();
-  return *dir;
-}
-
-void check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "picture load broke its promise: %s\n", what);
-  std::abort();
-}
+void check(bool ok, const char* what) { vastaron::fuzzing::check(ok, "picture load", what); }
 
 bool sized(const vastaron::Picture& p, int width, int height) {
   if (p.width != width || p.height != height) return false;
@@ -60,7 +39,7 @@ bool mirrored(const vastaron::Picture& one, const vastaron::Picture& two) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string dir = gameDirectory();
+  const std::string dir = vastaron::fuzzing::scratchDirectory();
   if (std::FILE* f = std::fopen((dir + "/VASTARON.DAT").c_str(), "wb")) {
     if (size > 0) std::fwrite(data, 1, size, f);
     std::fclose(f);

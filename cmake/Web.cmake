@@ -14,7 +14,8 @@ target_compile_definitions(vastaron_game PUBLIC
   VASTARON_BUILD_DATA_DIR="/data"
   VASTARON_INSTALLED_DATA_DIR="/data")
 
-file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
+# The web page shares the desktop program's start-up and restart loop.
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp src/platform/common/program_loop.cpp)
 add_executable(vastaron ${WEB_SOURCES})
 target_link_libraries(vastaron PRIVATE vastaron_game)
 set_target_properties(vastaron PROPERTIES SUFFIX ".js")

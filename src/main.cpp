@@ -8,6 +8,7 @@
 
 #include "core/startup.h"
 #include "options.h"
+#include "platform/common/data_directory.h"
 #include "platform/common/program_loop.h"
 #include "platform/headless/record_file.h"
 #include "platform/headless/headless_run.h"
@@ -17,11 +18,9 @@
 
 namespace {
 
-constexpr int kExitUsage = 2;
-
 int usageError(const std::string& message) {
   std::cerr << "vastaron: " << message << "\n" << vastaron::usageLine() << "\n";
-  return kExitUsage;
+  return vastaron::kExitUsage;
 }
 
 }  // namespace

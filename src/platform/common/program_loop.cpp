@@ -2,8 +2,8 @@
 #include "platform/common/program_loop.h"
 
 #include <chrono>
-#include <filesystem>
-#include <system_error>
+#include <exception>
+#include <ostream>
 
 namespace vastaron {
 namespace {
@@ -57,6 +57,24 @@ ProgramOutcome runGames(Screen& screen, const GamePaths& paths, std::uint64_t se
   }
 }
 
+bool runGamesReporting(Screen& screen, const GamePaths& paths, std::uint64_t seed,
+                       const ProgramFunction& program, ProgramOutcome& outcome, std::ostream& err) {
+  try {
+    outcome = runGames(screen, paths, seed, program);
+  } catch (const std::exception& e) {
+    err << "vastaron: error: " << e.what() << "\n";
+    return false;
+  } catch (...) {
+    err << "vastaron: error: unexpected exception\n";
+    return false;
+  }
+  if (!outcome.ended) {
+    err << "vastaron: the game returned without ending\n";
+    return false;
+  }
+  return true;
+}
+
 std::uint64_t nextSeed(std::uint64_t seed) {
   const std::uint64_t next = mix(seed);
   return next == 0 ? 1 : next;
@@ -66,22 +84,6 @@ std::uint64_t seedFromTimeOfDay() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
   return nextSeed(static_cast<std::uint64_t>(micros));
-}
-
-// The program's own directory in a build tree; beside an installed program
-// (bin/) its share/vastaron, wherever the tree was installed; else the data
-// directory it was built for.
-std::string findDataDirectory() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const fs::path here = exe.parent_path();
-    if (fs::is_regular_file(here / "VASTARON.DAT", ec)) return here.string();
-    const fs::path shared = here.parent_path() / "share" / "vastaron";
-    if (here.filename() == "bin" && fs::is_regular_file(shared / "VASTARON.DAT", ec)) return shared.string();
-  }
-  return VASTARON_INSTALLED_DATA_DIR;
 }
 
 }  // namespace vastaron

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 #include "core/game.h"
@@ -12,6 +13,10 @@
 namespace vastaron {
 
 using ProgramFunction = std::function<void(Game&)>;
+
+// The program's exit statuses: it ended as it should, something failed, a bad
+// option or input file.
+constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
 
 struct ProgramOutcome {
   // False when the program returned by itself instead of ending.
@@ -25,17 +30,15 @@ struct ProgramOutcome {
 // ProgramEnd or returns; a RestartProgram starts it over with the next seed.
 ProgramOutcome runGames(Screen& screen, const GamePaths& paths, std::uint64_t seed,
                         const ProgramFunction& program);
+// runGames for a program's entry: what went wrong (an exception, or a program
+// that returned without ending) is reported on `err`, and the result is false.
+bool runGamesReporting(Screen& screen, const GamePaths& paths, std::uint64_t seed,
+                       const ProgramFunction& program, ProgramOutcome& outcome, std::ostream& err);
 
 // The seed for the game after a restart: a new galaxy, the same in every run
 // with the same first seed. Never 0.
 std::uint64_t nextSeed(std::uint64_t seed);
 // A seed from the time of day. Never 0.
 std::uint64_t seedFromTimeOfDay();
-
-// Where the installed picture file lives: the program's own directory when the
-// file is there (a build tree), else share/vastaron beside the program's bin/
-// (an installed tree, wherever it was put), else the data directory the
-// program was built for.
-std::string findDataDirectory();
 
 }  // namespace vastaron

@@ -16,8 +16,6 @@
 namespace vastaron {
 namespace {
 
-constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
-
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -80,25 +78,10 @@ int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program
   auto screen = std::make_unique<Screen>();
   screen->setHost(&host);
   screen->setDirectory(settings.gameDirectory);
-  GamePaths paths;
-  paths.gameDirectory = settings.gameDirectory;
-  paths.dataDirectory = settings.dataDirectory;
+  const GamePaths paths{settings.gameDirectory, settings.dataDirectory};
 
   ProgramOutcome outcome;
-  bool failed = false;
-  try {
-    outcome = runGames(*screen, paths, seed, program);
-    if (!outcome.ended) {
-      err << "vastaron: the game returned without ending\n";
-      failed = true;
-    }
-  } catch (const std::exception& e) {
-    err << "vastaron: error: " << e.what() << "\n";
-    failed = true;
-  } catch (...) {
-    err << "vastaron: error: unexpected exception\n";
-    failed = true;
-  }
+  bool failed = !runGamesReporting(*screen, paths, seed, program, outcome, err);
 
   if (!failed && host.replayKeysLeft() > 0) {
     err << "vastaron: the game ended with " << host.replayKeysLeft()

@@ -15,8 +15,6 @@
 namespace vastaron {
 namespace {
 
-constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
-
 // Video and audio only: the joystick subsystem would make SDL's event wait
 // wake every millisecond. With --mute no audio device is ever opened.
 bool startSdl(bool mute, bool& withAudio, std::ostream& err) {
@@ -70,20 +68,9 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
     if (settings.replay) options.replay = KeyPlayback(settings.replay->keys);
     SdlHost host(*screen, std::move(options));
     screen->setHost(&host);
-    GamePaths paths;
-    paths.gameDirectory = settings.gameDirectory;
-    paths.dataDirectory = settings.dataDirectory;
+    const GamePaths paths{settings.gameDirectory, settings.dataDirectory};
     ProgramOutcome outcome;
-    try {
-      outcome = runGames(*screen, paths, seed, program);
-      if (!outcome.ended) {
-        err << "vastaron: the game returned without ending\n";
-        status = kExitFailure;
-      }
-    } catch (const std::exception& e) {
-      err << "vastaron: error: " << e.what() << "\n";
-      status = kExitFailure;
-    }
+    if (!runGamesReporting(*screen, paths, seed, program, outcome, err)) status = kExitFailure;
     screen->setHost(nullptr);
     if (host.replayKeysLeft() > 0)
       err << "vastaron: the game ended with " << host.replayKeysLeft() << " recorded keys not played\n";

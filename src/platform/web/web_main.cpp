@@ -8,8 +8,8 @@
 #include "core/game.h"
 #include "core/startup.h"
 #include "persist/save_records.h"
+#include "platform/common/program_loop.h"
 #include "platform/web/web_host.h"
-#include "screen/program_end.h"
 #include "screen/text_reader.h"
 
 namespace {
@@ -19,15 +19,6 @@ constexpr const char* kDataDirectory = "/data";
 
 vastaron::Game* currentGame = nullptr;
 std::string exported;  // keeps the text handed to the page alive
-
-EM_JS(double, web_time_seed, (), { return Date.now() % 4294967291; });
-
-std::uint64_t nextSeed(std::uint64_t seed) {
-  seed ^= seed >> 33;
-  seed *= 0xff51afd7ed558ccdull;
-  seed ^= seed >> 33;
-  return seed == 0 ? 1 : seed;
-}
 
 }  // namespace
 
@@ -54,23 +45,13 @@ int main() {
   WebHost host(kSaveDirectory);
   screen.setHost(&host);
   screen.setDirectory(kSaveDirectory);
-  std::uint64_t seed = static_cast<std::uint64_t>(web_time_seed()) + 1;
-  for (;;) {
-    Game game(screen);
-    game.paths.gameDirectory = kSaveDirectory;
-    game.paths.dataDirectory = kDataDirectory;
-    game.seed = seed;
+  // The same start-up, play and restart loop as the desktop program; the
+  // page's read-outs follow the game that is running.
+  const GamePaths paths{kSaveDirectory, kDataDirectory};
+  runGames(screen, paths, seedFromTimeOfDay(), [](Game& game) {
     currentGame = &game;
-    try {
-      runProgram(game);
-      break;
-    } catch (const RestartProgram&) {
-      seed = nextSeed(seed);
-    } catch (const ProgramEnd&) {
-      break;
-    }
-    currentGame = nullptr;
-  }
+    runProgram(game);
+  });
   currentGame = nullptr;
   EM_ASM({ if (Module.vastaronEnded) Module.vastaronEnded(); });
   return 0;

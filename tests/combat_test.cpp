@@ -11,6 +11,8 @@
 namespace vastaron {
 namespace {
 
+using testing::fitPods;
+using testing::placeShip;
 using testing::TestGame;
 
 // Player 1's ship in slot 1 at (50, 50) has chosen "3-ATTACK". Both StarPorts
@@ -20,29 +22,17 @@ struct CombatGame : TestGame {
     state.currentPlayer = 1;
     state.currentShip = 1;
     state.turnUsed = 1;
-    Ship& a = attacker();
-    a.active = 1;
-    a.x = 50;
-    a.y = 50;
-    a.armor = 4;
-    a.name = "S.S. Attacker";
+    placeShip(state, 1, 1, 50, 50, {}, 4).name = "S.S. Attacker";
     state.player[1] = {40, 40, 0, 10};
     state.player[2] = {-100, -100, 0, 20};
   }
   Ship& attacker() { return state.ship[1][1]; }
   void fit(const std::vector<std::string>& pods, float control = 0) {
-    attacker().podCount = static_cast<float>(pods.size());
-    for (std::size_t k = 0; k < pods.size(); ++k) attacker().pod[k + 1] = pods[k];
+    fitPods(attacker(), pods);
     attacker().control = control;
   }
   Ship& enemy(int slot, float x, float y, float armor = 5) {
-    Ship& s = state.ship[2][slot];
-    s.active = 1;
-    s.x = x;
-    s.y = y;
-    s.armor = armor;
-    s.podCount = 1;
-    s.pod[1] = "C";
+    Ship& s = placeShip(state, 2, slot, x, y, {"C"}, armor);
     s.cargo = 300;
     s.retros = "R";
     s.name = "S.S. Target";

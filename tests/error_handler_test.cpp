@@ -1,6 +1,5 @@
 // The run-time error handler and the game's message table.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,12 +7,14 @@
 #include <string>
 
 #include "persist/error_handler.h"
+#include "temp_dir.h"
 #include "test_game.h"
 
 namespace vastaron {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::TempDir;
 using testing::TestGame;
 
 TEST(ErrorHandlerMessages, TableWording) {
@@ -86,20 +87,12 @@ TEST(ErrorHandlerReport, KeepsColourPagesAndTheRestOfTheScreen) {
   EXPECT_TRUE(yellow) << "the E of ERROR drawn in the current colour";
 }
 
-struct TempFile {
-  fs::path path = fs::temp_directory_path() / ("vastaron-error-" + std::to_string(::getpid()) + ".txt");
-  explicit TempFile(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-  ~TempFile() {
-    std::error_code ec;
-    fs::remove(path, ec);
-  }
-};
-
 TEST(ErrorHandlerInstall, FailuresAreReportedAndTheFileIsClosed) {
   TestGame t;
-  TempFile file("1,2,3\r\n");
+  const TempDir dir{"error"};
+  dir.write("numbers.txt", "1,2,3\r\n");
   installErrorHandler(t.game);
-  ASSERT_TRUE(t.screen.openInput(file.path.string()));
+  ASSERT_TRUE(t.screen.openInput(dir.file("numbers.txt")));
   float v = 0;
   ASSERT_TRUE(t.screen.readNumber(v));
   onRunTimeError(t.game, 70);
@@ -114,9 +107,8 @@ TEST(ErrorHandlerInstall, FailuresAreReportedAndTheFileIsClosed) {
 // reported: one report, one beep, no second one from inside the handler. The
 // close fails because a directory has taken the saved file's name meanwhile.
 TEST(ErrorHandlerInstall, AFailingCloseInsideTheHandlerIsNotReportedAgain) {
-  const fs::path dir = fs::temp_directory_path() / ("vastaron-error-dir-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const TempDir temp{"error-dir"};
+  const fs::path dir = temp.path;
   TestGame t;
   installErrorHandler(t.game);
   ASSERT_TRUE(t.screen.openOutputSafely((dir / "VASTARON.SV1").string()));
@@ -127,7 +119,6 @@ TEST(ErrorHandlerInstall, AFailingCloseInsideTheHandlerIsNotReportedAgain) {
   EXPECT_EQ(t.host.tones.size(), 1u);
   EXPECT_EQ(t.text(1), "ERROR CODE 70");
   EXPECT_EQ(t.text(2), "Permission denied");
-  fs::remove_all(dir);
 }
 
 TEST(ErrorHandlerInstall, MissingFileOpenShowsFileNotFound) {

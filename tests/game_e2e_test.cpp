@@ -9,51 +9,20 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "core/startup.h"
 #include "core/turn_loop.h"
 #include "persist/save_records.h"
 #include "screen/number_form.h"
+#include "temp_dir.h"
 #include "test_game.h"
 
 namespace vastaron {
 namespace {
 
-using testing::ScriptedHost;
+using testing::columnsOf;
+using testing::SnapHost;
+using testing::trimRight;
 using testing::TestGame;
-
-// Records the text of the visible page each time the game waits for a key.
-struct SnapHost : ScriptedHost {
-  struct Snap {
-    int visible;
-    std::vector<std::string> shown;
-  };
-  std::vector<Snap> snaps;
-  void poll(Screen& screen, int emptyPolls) override {
-    if (emptyPolls >= 20 && (!keys.empty() || idleWaits == 0))
-      snaps.push_back({screen.visiblePageNumber(), readTextGrid(screen.visiblePage())});
-    ScriptedHost::poll(screen, emptyPolls);
-  }
-};
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// Columns first..last of a row read back as UTF-8, trailing blanks removed.
-std::string columns(const std::string& row, int first, int last) {
-  std::string out;
-  int column = 1;
-  for (std::size_t i = 0; i < row.size(); ++column) {
-    auto c = static_cast<unsigned char>(row[i]);
-    std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    if (column >= first && column <= last) out += row.substr(i, n);
-    i += n;
-  }
-  return trimmed(out);
-}
 
 struct E2E : TestGame {
   SnapHost snap;
@@ -62,11 +31,8 @@ struct E2E : TestGame {
     game.paths.dataDirectory = VASTARON_SOURCE_DIR "/data";
     game.seed = 1;
   }
-  void script(const std::string& text) {
-    for (const auto& step : parseKeyScript(text))
-      if (step.kind == ScriptStep::Kind::Key) snap.keys.push_back(step.key);
-  }
-  std::string panel(const SnapHost::Snap& s, int r) const { return columns(s.shown[r - 1], 45, 79); }
+  void script(const std::string& text) { testing::queueKeys(snap, text); }
+  std::string panel(const SnapHost::Snap& s, int r) const { return testing::panelText(s.shown[r - 1]); }
   // Runs f to its end; the reason it ended.
   ProgramEnd::Reason play(const std::function<void()>& f) {
     try {
@@ -84,9 +50,9 @@ TEST(GameE2E, SeededStartShowsPlayerOnesFirstShip) {
   t.script("  ");  // the title, then the overview
   EXPECT_EQ(t.play([&] { runProgram(t.game); }), ProgramEnd::Reason::ScriptEnded);
   ASSERT_EQ(t.snap.snaps.size(), 3u);
-  EXPECT_EQ(columns(t.snap.snaps[0].shown[22], 27, 54), "Press any key to continue...");
-  EXPECT_EQ(columns(t.snap.snaps[0].shown[4], 30, 43), "Vastaron v1.00");
-  EXPECT_EQ(trimmed(t.snap.snaps[1].shown[3]), "Large color dots=Starports");
+  EXPECT_EQ(trimRight(columnsOf(t.snap.snaps[0].shown[22], 27, 54)), "Press any key to continue...");
+  EXPECT_EQ(trimRight(columnsOf(t.snap.snaps[0].shown[4], 30, 43)), "Vastaron v1.00");
+  EXPECT_EQ(trimRight(t.snap.snaps[1].shown[3]), "Large color dots=Starports");
   const SnapHost::Snap& menu = t.snap.snaps[2];
   const GameState& s = t.state;
   const Ship& first = s.ship[1][1];
@@ -135,14 +101,8 @@ GameState lastBattle() {
   s.player[2] = {30, 100, 36000, 1};
   for (int w = 1; w <= kPlanets; ++w) s.planet[w] = {-600.0f - w, 400, 0, 0, 0};
   for (int b = 1; b <= kBlackHoles; ++b) s.blackHole[b] = {600.0f + b, 400};
-  Ship& gunner = s.ship[1][1];
-  gunner.active = 1;
-  gunner.x = 27;
-  gunner.y = 100;
-  gunner.podCount = 4;
-  for (int k = 1; k <= 4; ++k) gunner.pod[k] = "L";
+  Ship& gunner = testing::placeShip(s, 1, 1, 27, 100, {"L", "L", "L", "L"}, 12);
   gunner.control = 1;
-  gunner.armor = 12;
   gunner.name = "S.S. Last Word";
   return s;
 }
@@ -160,9 +120,9 @@ TEST(GameE2E, DestroyingTheLastStarPortEndsTheGameWithTheEndPicture) {
   ASSERT_GE(t.snap.snaps.size(), 2u);
   const auto& dead = t.snap.snaps[t.snap.snaps.size() - 2];
   EXPECT_EQ(dead.visible, 0);
-  EXPECT_EQ(trimmed(dead.shown[0]), "Player 2 is dead.");
-  EXPECT_EQ(trimmed(dead.shown[1]), "");
-  EXPECT_EQ(trimmed(dead.shown[2]), "Press any key to continue...");
+  EXPECT_EQ(trimRight(dead.shown[0]), "Player 2 is dead.");
+  EXPECT_EQ(trimRight(dead.shown[1]), "");
+  EXPECT_EQ(trimRight(dead.shown[2]), "Press any key to continue...");
   const auto& picture = t.snap.snaps.back();
   EXPECT_EQ(picture.visible, 1);
   // The shot's sweep from 3000 down to 40 and the hit tone.
@@ -180,18 +140,17 @@ TEST(GameE2E, BothPlayersNamedDeadWhenTheWinnerHasLostItsStarPortToo) {
   t.state.player[1].portArmor = 0;  // alive only through its ship: no shipyard
   EXPECT_EQ(t.play([&] { startOfPlay(t.game); }), ProgramEnd::Reason::GameOver);
   const auto& dead = t.snap.snaps[t.snap.snaps.size() - 2];
-  EXPECT_EQ(trimmed(dead.shown[0]), "Player 1 is dead.");
-  EXPECT_EQ(trimmed(dead.shown[1]), "Player 2 is dead.");
-  EXPECT_EQ(trimmed(dead.shown[3]), "Press any key to continue...");
+  EXPECT_EQ(trimRight(dead.shown[0]), "Player 1 is dead.");
+  EXPECT_EQ(trimRight(dead.shown[1]), "Player 2 is dead.");
+  EXPECT_EQ(trimRight(dead.shown[3]), "Press any key to continue...");
 }
 
 // The real program: a new game, F1 "5" at the first menu, a round of skips,
 // then the fixture restored from slot 1 and played to its end.
 TEST(GameE2E, HeadlessRunRestoresTheLastBattleAndEndsInGameOver) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("vastaron-e2e-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testing::TempDir temp{"e2e"};
+  const fs::path dir = temp.path;
   {
     std::ofstream save(dir / "VASTARON.SV1", std::ios::binary);
     save << persistentStateText(lastBattle());
@@ -215,7 +174,6 @@ TEST(GameE2E, HeadlessRunRestoresTheLastBattleAndEndsInGameOver) {
   while (std::getline(state, line)) lines.push_back(line);
   ASSERT_EQ(lines.size(), 317u);
   EXPECT_EQ(lines[151].substr(0, 14), "30,100,36500,0") << lines[151];
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 // that breaks a scene's key script fails here instead of leaving a wrong
 // picture in the guide.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -17,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "temp_dir.h"
 
 namespace {
 
@@ -84,12 +85,10 @@ struct RunResult {
 };
 
 RunResult runScene(const Scene& scene) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("vastaron-guide-" + scene.name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const vastaron::testing::TempDir temp{"guide-" + scene.name};
+  const fs::path dir = temp.path;
   // The keys go through a file, so no character of a script meets the shell.
-  std::ofstream(dir / "keys.txt", std::ios::binary) << scene.keys;
+  temp.write("keys.txt", scene.keys);
   const std::string command = std::string("'") + VASTARON_BINARY + "' --headless --seed " + scene.seed +
                               " --keys-file '" + (dir / "keys.txt").string() + "' --dir '" + dir.string() +
                               "' --out '" + dir.string() + "' > '" + (dir / "stdout").string() + "' 2>&1";
@@ -98,7 +97,6 @@ RunResult runScene(const Scene& scene) {
   r.stdoutText = readFile(dir / "stdout");
   r.screen = readFile(dir / "screen.txt");
   r.pictureWritten = fs::is_regular_file(dir / "screen.png") && fs::file_size(dir / "screen.png") > 0;
-  fs::remove_all(dir);
   return r;
 }
 

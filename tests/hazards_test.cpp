@@ -8,6 +8,7 @@
 namespace vastaron {
 namespace {
 
+using testing::placeShip;
 using testing::TestGame;
 
 // Player 1's ship in slot 2 at (10, 10); the warper and the black holes are
@@ -16,14 +17,7 @@ struct HazardFixture : TestGame {
   HazardFixture() {
     state.currentPlayer = 1;
     state.currentShip = 2;
-    Ship& s = ship();
-    s.active = 1;
-    s.x = 10;
-    s.y = 10;
-    s.podCount = 2;
-    s.pod[1] = "C";
-    s.pod[2] = "L";
-    s.armor = 8;
+    placeShip(state, 1, 2, 10, 10, {"C", "L"}, 8);
     state.warperX = -150;
     state.warperY = -150;
     for (int b = 1; b <= kBlackHoles; ++b) state.blackHole[b] = {60.0f + 10 * b, -60};

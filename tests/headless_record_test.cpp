@@ -15,6 +15,7 @@
 #include "platform/headless/record_file.h"
 #include "platform/headless/headless_run.h"
 #include "screen/screen.h"
+#include "temp_dir.h"
 
 namespace vastaron {
 namespace {
@@ -88,14 +89,7 @@ TEST(RecordFile, MalformedFilesNameTheLine) {
 
 class Recorded : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vastaron-record-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "game");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { fs::create_directories(dir / "game"); }
 
   int run(HeadlessSettings s, const std::string& out, const ProgramFunction& program = runProgram) {
     s.gameDirectory = (dir / "game").string();
@@ -107,7 +101,8 @@ class Recorded : public ::testing::Test {
   }
   std::string output(const std::string& run, const char* file) const { return readFile(dir / run / file); }
 
-  fs::path dir;
+  testing::TempDir temp{"record"};
+  const fs::path& dir = temp.path;
   std::ostringstream outText, errText;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/common/program_loop.h"
 #include "platform/headless/headless_run.h"
 #include "screen/screen.h"
+#include "temp_dir.h"
 
 namespace vastaron {
 namespace {
@@ -94,15 +95,6 @@ void echoProgram(Game& g) {
 
 class HeadlessRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vastaron-headless-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   int run(const ProgramFunction& program, std::optional<std::string> keys) {
     HeadlessSettings s;
     s.keys = std::move(keys);
@@ -121,7 +113,8 @@ class HeadlessRun : public ::testing::Test {
   }
   std::string outFile(const char* name) const { return readFile(dir / "out" / name); }
 
-  fs::path dir;
+  testing::TempDir temp{"headless"};
+  const fs::path& dir = temp.path;
   std::ostringstream out, err;
 };
 

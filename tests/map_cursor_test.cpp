@@ -30,22 +30,6 @@ struct CursorGame : TestGame {
     run([&] { key = selectMapCell(game, limit, nearColour); });
     return key;
   }
-  // The panel text of row r: columns 45 to 79 (column 80 holds the frame's
-  // right edge), trailing blanks removed.
-  std::string panel(int r) const {
-    const std::string s = row(r);
-    std::size_t from = 0, to = s.size();
-    std::size_t at = 0;
-    for (int column = 1; at < s.size(); ++column) {
-      if (column == 45) from = at;
-      if (column == 80) to = at;
-      ++at;
-      while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
-    }
-    std::string tail = s.substr(from, to - from);
-    while (!tail.empty() && tail.back() == ' ') tail.pop_back();
-    return tail;
-  }
 };
 
 // Offsets compared and printed as (dx, dy) pairs.

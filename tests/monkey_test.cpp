@@ -5,19 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "monkey.h"
+#include "temp_dir.h"
 
 namespace vastaron {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::vector<std::uint64_t> seedsToPlay() {
   std::vector<std::uint64_t> seeds;
@@ -36,24 +32,10 @@ long keysPerSeed() {
   return 12500;
 }
 
-struct MonkeyDirectory {
-  fs::path path;
-  explicit MonkeyDirectory(std::uint64_t seed)
-      : path(fs::temp_directory_path() /
-             ("vastaron-monkey-" + std::to_string(::getpid()) + "-" + std::to_string(seed))) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~MonkeyDirectory() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
 TEST(Monkey, RandomKeysNeverCrashHangOrBreakTheState) {
   monkey::Report total;
   for (const std::uint64_t seed : seedsToPlay()) {
-    MonkeyDirectory dir(seed);
+    const testing::TempDir dir("monkey-" + std::to_string(seed));
     monkey::Settings settings;
     settings.seed = seed;
     settings.keys = keysPerSeed();

@@ -10,6 +10,8 @@
 namespace vastaron {
 namespace {
 
+using testing::fitPods;
+using testing::placeShip;
 using testing::TestGame;
 
 // Player 1's ship in slot 1 at (10, 20), chosen "2-MOVE" (turnUsed 1, cursor on
@@ -19,16 +21,11 @@ struct MoveGame : TestGame {
     state.currentPlayer = 1;
     state.currentShip = 1;
     state.turnUsed = 1;
-    Ship& s = ship();
-    s.active = 1;
-    s.x = 10;
-    s.y = 20;
-    s.armor = 4;
+    placeShip(state, 1, 1, 10, 20, {}, 4);
   }
   Ship& ship() { return state.ship[1][1]; }
   void fit(const std::vector<std::string>& pods) {
-    ship().podCount = static_cast<float>(pods.size());
-    for (std::size_t k = 0; k < pods.size(); ++k) ship().pod[k + 1] = pods[k];
+    fitPods(ship(), pods);
   }
   bool move(const std::string& script) {
     keys(script);

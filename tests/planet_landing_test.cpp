@@ -11,6 +11,7 @@
 namespace vastaron {
 namespace {
 
+using testing::placeShip;
 using testing::TestGame;
 
 // Player 1's StarPort at (-30, 0); ship 1 on planet 3 at (10, 0), 40 from it,
@@ -25,14 +26,7 @@ struct LandedGame : TestGame {
     state.planet[3].x = 10;
     state.planet[3].y = 0;
     state.placePlanet = 3;
-    Ship& s = ship();
-    s.active = 1;
-    s.x = 10;
-    s.y = 0;
-    s.podCount = 2;
-    s.pod[1] = "C";
-    s.pod[2] = "C";
-    s.armor = 8;
+    placeShip(state, 1, 1, 10, 0, {"C", "C"}, 8);
   }
   Ship& ship() { return state.ship[1][1]; }
   Planet& planet() { return state.planet[3]; }

@@ -10,19 +10,8 @@
 namespace vastaron {
 namespace {
 
+using testing::placeShip;
 using testing::TestGame;
-
-// One UTF-8 character per text cell.
-std::vector<std::string> cells(const std::string& row) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < row.size();) {
-    auto c = static_cast<unsigned char>(row[i]);
-    std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    out.push_back(row.substr(i, n));
-    i += n;
-  }
-  return out;
-}
 
 // Player 2's ship in slot 3 on a planet at (-20, 8), with the panel drawn,
 // so the place line on row 22 shows whether the prompts leave it alone.
@@ -35,25 +24,14 @@ struct RetrosFixture : TestGame {
     state.planet[6] = {-20, 8, 0, 0, 0};
     for (int b = 1; b <= kBlackHoles; ++b) state.blackHole[b].x = -700;
     state.warperX = 800;
-    Ship& s = ship();
-    s.active = 1;
-    s.x = -20;
-    s.y = 8;
-    s.podCount = 1;
-    s.pod[1] = "C";
-    s.armor = 6;
+    Ship& s = placeShip(state, 2, 3, -20, 8, {"C"}, 6);
     s.retros = "R";
     s.name = "S.S. Prompt";
     drawShipPanel(game);
   }
   Ship& ship() { return state.ship[2][3]; }
   // Columns 45 to 78 of row r, blanks kept.
-  std::string panel(int r) const {
-    std::vector<std::string> c = cells(row(r));
-    std::string s;
-    for (int col = 45; col <= 78; ++col) s += c[static_cast<std::size_t>(col - 1)];
-    return s;
-  }
+  std::string panel(int r) const { return testing::columnsOf(row(r), 45, 78); }
 };
 
 TEST(Retros, PromptCoversTheMenuButNotThePlaceLine) {
@@ -66,7 +44,7 @@ TEST(Retros, PromptCoversTheMenuButNotThePlaceLine) {
     EXPECT_EQ(f.panel(18), "Are you sure? (Y/N)               ");
     for (int r = 19; r <= 21; ++r) EXPECT_EQ(f.panel(r), std::string(34, ' ')) << r;
     EXPECT_EQ(f.panel(22).substr(0, 16), "5-LAND ON PLANET");
-    EXPECT_EQ(cells(f.row(16))[44], "─");
+    EXPECT_EQ(testing::cellsOf(f.row(16))[44], "─");
   }
 }
 

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace vastaron {
 namespace {
 
@@ -178,15 +180,8 @@ SaveRun runSave(const fs::path& dir, std::uint64_t seed, std::optional<long> kil
 }
 
 struct SaveKill : ::testing::Test {
-  fs::path root = fs::temp_directory_path() / ("vastaron-save-kill-" + std::to_string(::getpid()));
-  void SetUp() override {
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
+  testing::TempDir temp{"save-kill"};
+  const fs::path& root = temp.path;
 };
 
 TEST_F(SaveKill, AKilledSaveLeavesTheOldGameOrTheNewOneNeverABrokenFile) {

@@ -18,31 +18,22 @@
 #include <vector>
 
 #include "persist/error_handler.h"
+#include "temp_dir.h"
 #include "test_game.h"
 
 namespace vastaron {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::TempDir;
 using testing::TestGame;
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "vastaron-save-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-  std::set<std::string> names() const {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(path)) out.insert(e.path().filename().string());
-    return out;
-  }
-};
+// The names of the files the directory holds.
+std::set<std::string> namesIn(const TempDir& dir) {
+  std::set<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir.path)) out.insert(e.path().filename().string());
+  return out;
+}
 
 std::string readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -177,15 +168,15 @@ void expectSamePersistentState(const GameState& a, const GameState& b) {
 // is also taken just before each report, since the handler's two lines can
 // cover a message printed before the failure.
 struct SaveGame {
-  TempDir dir;
+  TempDir dir{"save"};
   TestGame t;
   Game& g = t.game;
   std::vector<int> codes;
   std::vector<std::vector<std::string>> shownAtErrors;
 
   SaveGame() {
-    g.paths.gameDirectory = dir.path;
-    t.screen.setDirectory(dir.path);
+    g.paths.gameDirectory = dir.str();
+    t.screen.setDirectory(dir.str());
     t.state.maxShips = kMaxShips;
     t.screen.setErrorHandler([this](int code) {
       codes.push_back(code);
@@ -221,7 +212,7 @@ TEST(SaveMenu, OffersThreeChoicesAndCancelChangesNothing) {
   EXPECT_EQ(s.t.text(4), "CHOICE:");  // keys are not echoed
   EXPECT_EQ(s.t.screen.cursorRow(), 4);
   EXPECT_EQ(s.t.screen.cursorColumn(), 8);
-  EXPECT_TRUE(s.dir.names().empty());
+  EXPECT_TRUE(namesIn(s.dir).empty());
   EXPECT_TRUE(s.codes.empty());
   s.t.state.optionsPending = before.optionsPending;
   expectSamePersistentState(before, s.t.state);
@@ -238,7 +229,7 @@ TEST(SaveMenu, SaveWritesEveryRecordInFileOrder) {
   EXPECT_EQ(s.t.text(1), "Which slot to save (1-9)? 3");
   EXPECT_EQ(s.t.text(2), "Game saved.. Press any key to continue...");
   EXPECT_EQ(s.t.screen.foreground(), 15);
-  EXPECT_EQ(s.dir.names(), std::set<std::string>{"VASTARON.SV3"});
+  EXPECT_EQ(namesIn(s.dir), std::set<std::string>{"VASTARON.SV3"});
 
   bool crlf = false;
   const auto lines = splitRecords(readBytes(s.dir.file("VASTARON.SV3")), crlf);
@@ -272,12 +263,12 @@ TEST(SaveMenu, SavePromptWaitsForASlotDigit) {
   ASSERT_TRUE(s.menu("10aQ{Right}{Esc}{Enter}{Home} 3 ", restored));
   EXPECT_FALSE(restored);
   EXPECT_EQ(s.t.text(1), "Which slot to save (1-9)? 3");
-  EXPECT_EQ(s.dir.names(), std::set<std::string>{"VASTARON.SV3"});
+  EXPECT_EQ(namesIn(s.dir), std::set<std::string>{"VASTARON.SV3"});
   // Without a digit the prompt never ends.
   SaveGame stuck;
   ASSERT_FALSE(stuck.menu("10a{Up}", restored));
   EXPECT_EQ(stuck.t.text(1), "Which slot to save (1-9)?");
-  EXPECT_TRUE(stuck.dir.names().empty());
+  EXPECT_TRUE(namesIn(stuck.dir).empty());
 }
 
 TEST(SaveMenu, SaveReplacesTheSlotsEarlierGameCompletely) {
@@ -293,7 +284,7 @@ TEST(SaveMenu, SaveReplacesTheSlotsEarlierGameCompletely) {
   ASSERT_EQ(lines.size(), 317u);
   EXPECT_EQ(lines[0], "-30,12,36500,20,-5,7");
   EXPECT_EQ(lines[316], "-170,70");
-  EXPECT_EQ(s.dir.names(), std::set<std::string>{"VASTARON.SV5"});
+  EXPECT_EQ(namesIn(s.dir), std::set<std::string>{"VASTARON.SV5"});
 }
 
 TEST(SaveMenu, RestoreGivesBackTheSavedGameAndKeepsTheTurnState) {
@@ -365,7 +356,7 @@ TEST(SaveMenu, RestoringAnEmptySlotReportsEachRecordAndKeepsTheGame) {
   EXPECT_EQ(s.shownAtErrors[1][0].substr(0, 14), "ERROR CODE 53 ");
   EXPECT_EQ(s.shownAtErrors[1][1].substr(0, 14), "File not found");
   expectSamePersistentState(before, s.t.state);
-  EXPECT_TRUE(s.dir.names().empty());
+  EXPECT_TRUE(namesIn(s.dir).empty());
 }
 
 TEST(SaveMenu, AFileThatEndsEarlyKeepsWhatWasRead) {
@@ -464,7 +455,7 @@ TEST(SaveMenu, AFailedSaveLeavesTheSlotsEarlierGameIntact) {
     if (setup == Setup::SlotIsADirectory) EXPECT_TRUE(fs::is_directory(s.dir.file("VASTARON.SV3")));
     else EXPECT_EQ(readBytes(s.dir.file("VASTARON.SV3")), earlier);
     // No half-written file is left behind.
-    EXPECT_EQ(s.dir.names(), expectedNames);
+    EXPECT_EQ(namesIn(s.dir), expectedNames);
   }
 }
 
@@ -484,7 +475,7 @@ TEST(SaveMenu, ASaveAfterAFailedOneWorks) {
   EXPECT_TRUE(s.codes.empty());
   bool crlf = false;
   EXPECT_EQ(splitRecords(readBytes(s.dir.file("VASTARON.SV4")), crlf).size(), 317u);
-  EXPECT_EQ(s.dir.names(), std::set<std::string>{"VASTARON.SV4"});
+  EXPECT_EQ(namesIn(s.dir), std::set<std::string>{"VASTARON.SV4"});
 }
 
 }  // namespace

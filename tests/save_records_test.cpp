@@ -1,7 +1,6 @@
 // The persistent state as the 317 records of a save file: the order and form
 // of the records, writing them, reading them back, and the failure rules.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,12 +13,14 @@
 #include "persist/error_handler.h"
 #include "persist/save_records.h"
 #include "screen/number_form.h"
+#include "temp_dir.h"
 #include "test_game.h"
 
 namespace vastaron {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::TempDir;
 using testing::TestGame;
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -45,25 +46,16 @@ std::string fileText(const fs::path& path) {
 }
 
 struct SaveGame : TestGame {
-  fs::path dir;
+  TempDir dir{"records"};
   std::vector<int> codes;
   SaveGame() {
-    static int counter = 0;
-    dir = fs::temp_directory_path() /
-          ("vastaron-records-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    screen.setDirectory(dir.string());
+    screen.setDirectory(dir.str());
     screen.setErrorHandler([this](int code) {
       codes.push_back(code);
       onRunTimeError(game, code);
     });
   }
-  ~SaveGame() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  fs::path file(const std::string& name = "VASTARON.SV1") const { return dir / name; }
+  fs::path file(const std::string& name = "VASTARON.SV1") const { return dir.path / name; }
 };
 
 // Distinct values in every record kind, so each line shows its field order.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "screen/files.h"
 #include "screen/screen.h"
+#include "temp_dir.h"
 
 namespace vastaron {
 namespace {
@@ -19,19 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ScreenFiles : ::testing::Test {
-  fs::path dir;
+  testing::TempDir temp{"screen-files"};
+  const fs::path& dir = temp.path;
   SequentialFiles files;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("screen_files_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    files.setDirectory(dir.string());
-  }
-  void TearDown() override {
-    files.closeAll();
-    fs::remove_all(dir);
-  }
+  void SetUp() override { files.setDirectory(dir.string()); }
+  void TearDown() override { files.closeAll(); }
   void writeRaw(const std::string& name, const std::string& content) {
     std::ofstream(dir / name, std::ios::binary) << content;
   }

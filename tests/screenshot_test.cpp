@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/common/screenshot.h"
+#include "temp_dir.h"
 
 namespace vastaron {
 namespace {
@@ -34,17 +33,14 @@ class Screenshot : public ::testing::Test {
     hadTz = tz != nullptr;
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    dir = fs::temp_directory_path() / ("vastaron-shots-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
   }
   void TearDown() override {
     if (hadTz) ::setenv("TZ", oldTz.c_str(), 1);
     else ::unsetenv("TZ");
     ::tzset();
-    fs::remove_all(dir);
   }
-  fs::path dir;
+  testing::TempDir temp{"shots"};
+  const fs::path& dir = temp.path;
   std::string oldTz;
   bool hadTz = false;
 };

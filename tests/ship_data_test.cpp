@@ -31,8 +31,7 @@ struct ShipDataGame : TestGame {
     EXPECT_TRUE(host.keys.empty());
     auto rows = readTextGrid(screen.visiblePage());
     rows.resize(15);
-    for (auto& r : rows)
-      while (!r.empty() && r.back() == ' ') r.pop_back();
+    for (auto& r : rows) r = testing::trimRight(r);
     return rows;
   }
 };

@@ -10,6 +10,7 @@
 namespace vastaron {
 namespace {
 
+using testing::placeShip;
 using testing::TestGame;
 
 // Ship 1 of player 1 docked at (0, 0) with two cargo pods; slot 2 last held
@@ -20,13 +21,7 @@ struct SpacePortGame : TestGame {
     state.currentShip = 1;
     state.player[1] = {-30, 5, 36000, 20};
     state.player[2] = {30, -5, 36000, 20};
-    Ship& s = ship();
-    s.active = 1;
-    s.podCount = 2;
-    s.pod[1] = "C";
-    s.pod[2] = "C";
-    s.armor = 8;
-    s.name = "S.S. Docked";
+    placeShip(state, 1, 1, 0, 0, {"C", "C"}, 8).name = "S.S. Docked";
     Ship& old = state.ship[1][2];
     old.name = "S.S. Old Timer";
     old.typeName = "Battleship";

@@ -10,6 +10,7 @@
 namespace vastaron {
 namespace {
 
+using testing::placeShip;
 using testing::TestGame;
 
 // Ship 1 of player 1 docked at its StarPort: a cargo pod and a laser pod.
@@ -18,14 +19,7 @@ struct DockedGame : TestGame {
     state.currentPlayer = 1;
     state.currentShip = 1;
     state.player[1] = {-30, 5, 36000, 20};
-    Ship& s = ship();
-    s.active = 1;
-    s.x = -30;
-    s.y = 5;
-    s.podCount = 2;
-    s.pod[1] = "C";
-    s.pod[2] = "L";
-    s.armor = 8;
+    placeShip(state, 1, 1, -30, 5, {"C", "L"}, 8);
   }
   Ship& ship() { return state.ship[1][1]; }
   float& credits() { return state.player[1].credits; }

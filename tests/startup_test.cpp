@@ -1,7 +1,6 @@
 // Start-up: the picture sheet and its failures, the title screen, waitKey,
 // the starfield and the scattered stars.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -15,31 +14,16 @@
 #include "core/startup.h"
 #include "persist/error_handler.h"
 #include "screen/random.h"
+#include "temp_dir.h"
 #include "test_game.h"
 
 namespace vastaron {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::TempDir;
 using testing::TestGame;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static int counter = 0;
-    path = fs::temp_directory_path() /
-           ("vastaron-startup-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(path / name, std::ios::binary) << text;
-  }
-};
 
 using Sheet = std::array<std::array<float, 14>, 42>;  // [row 1-41][column 1-13]
 
@@ -55,7 +39,7 @@ std::string sheetText(const Sheet& sheet) {
 // A game whose picture file lives in its own directory; every reported error
 // code is recorded and also goes to the game's own handler.
 struct PictureGame : TestGame {
-  TempDir dir;
+  TempDir dir{"startup"};
   std::vector<int> codes;
   PictureGame() {
     game.paths.gameDirectory = dir.path.string();
@@ -263,7 +247,7 @@ TEST(StartupPictureFailures, EmptyFileReportsEndOfFileOnceThenBadFileNumber) {
 // ---- where the picture file is looked for --------------------------------
 
 TEST(StartupPictureFile, GameDirectoryFirstThenDataDirectory) {
-  TempDir gameDir, dataDir;
+  TempDir gameDir{"startup"}, dataDir{"startup"};
   TestGame t;
   t.game.paths.gameDirectory = gameDir.path.string();
   t.game.paths.dataDirectory = dataDir.path.string();
@@ -283,7 +267,7 @@ TEST(StartupPictureFile, GameDirectoryFirstThenDataDirectory) {
 }
 
 TEST(StartupPictureFile, MissingInBothPlacesIsFileNotFound) {
-  TempDir gameDir;
+  TempDir gameDir{"startup"};
   PictureGame t;
   t.game.paths.gameDirectory = gameDir.path.string();
   t.game.paths.dataDirectory = (gameDir.path / "no-such-directory").string();
@@ -355,7 +339,7 @@ TEST(StartupPictureFile, ShippedSheetLoadsCleanlyWithOnePodBlockPerPod) {
 
 TEST(StartupTitle, RunsUpToTheTitleAndWaitsForAKey) {
   TestGame t;
-  TempDir dir;
+  TempDir dir{"startup"};
   t.game.paths.gameDirectory = dir.path.string();
   t.game.paths.dataDirectory = (fs::path(VASTARON_SOURCE_DIR) / "data").string();
   t.game.seed = 7;
@@ -378,7 +362,7 @@ TEST(StartupTitle, RunsUpToTheTitleAndWaitsForAKey) {
 
 TEST(StartupTitle, AKeyClearsTheTitleAndFunctionKeysStayDisarmed) {
   TestGame t;
-  TempDir dir;
+  TempDir dir{"startup"};
   t.game.paths.gameDirectory = dir.path.string();
   t.game.paths.dataDirectory = (fs::path(VASTARON_SOURCE_DIR) / "data").string();
   t.game.seed = 3;
@@ -395,7 +379,7 @@ TEST(StartupTitle, AKeyClearsTheTitleAndFunctionKeysStayDisarmed) {
 
 TEST(StartupTitle, FunctionKeysOnTheTitleOpenNothing) {
   TestGame t;
-  TempDir dir;
+  TempDir dir{"startup"};
   t.game.paths.gameDirectory = dir.path.string();
   t.game.paths.dataDirectory = (fs::path(VASTARON_SOURCE_DIR) / "data").string();
   t.game.seed = 3;
@@ -410,7 +394,7 @@ TEST(StartupTitle, FunctionKeysOnTheTitleOpenNothing) {
 TEST(StartupTitle, SameSeedSameTitleAndTheHandlerIsInstalled) {
   auto titleOf = [](std::uint64_t seed) {
     TestGame t;
-    TempDir dir;
+    TempDir dir{"startup"};
     t.game.paths.gameDirectory = dir.path.string();
     t.game.paths.dataDirectory = (fs::path(VASTARON_SOURCE_DIR) / "data").string();
     t.game.seed = seed;
@@ -425,7 +409,7 @@ TEST(StartupTitle, SameSeedSameTitleAndTheHandlerIsInstalled) {
 
 TEST(StartupTitle, MissingPictureFileStillReachesTheTitle) {
   TestGame t;
-  TempDir dir;
+  TempDir dir{"startup"};
   t.game.paths.gameDirectory = dir.path.string();
   t.game.seed = 7;
   t.run([&] { startUp(t.game); });
@@ -451,7 +435,7 @@ TEST(StartupTitle, LoadingMessageStandsWhileThePicturesLoad) {
   SnapshotHost host;
   host.screen = &t.screen;
   t.screen.setHost(&host);
-  TempDir dir;
+  TempDir dir{"startup"};
   t.game.paths.gameDirectory = dir.path.string();
   t.game.seed = 7;
   t.run([&] { startUp(t.game); });
@@ -469,7 +453,7 @@ TEST(StartupTitle, LoadingMessageStandsWhileThePicturesLoad) {
 // waits on the galaxy overview.
 TEST(StartupTitle, ProgramGoesOnToANewGameAndPlay) {
   TestGame t;
-  TempDir dir;
+  TempDir dir{"startup"};
   t.game.paths.gameDirectory = dir.path.string();
   t.game.paths.dataDirectory = (fs::path(VASTARON_SOURCE_DIR) / "data").string();
   t.game.seed = 7;

@@ -9,6 +9,7 @@
 namespace vastaron {
 namespace {
 
+using testing::placeShip;
 using testing::TestGame;
 
 // The map draws 180 random numbers of dust each time the panel is drawn
@@ -17,20 +18,6 @@ using testing::TestGame;
 constexpr std::uint64_t kDrawsPerPanel = 180;
 
 // One UTF-8 character per text cell.
-std::vector<std::string> cells(const std::string& row) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < row.size();) {
-    std::size_t n = 1;
-    auto c = static_cast<unsigned char>(row[i]);
-    if (c >= 0xF0) n = 4;
-    else if (c >= 0xE0) n = 3;
-    else if (c >= 0xC0) n = 2;
-    out.push_back(row.substr(i, n));
-    i += n;
-  }
-  return out;
-}
-
 // A ship of player 1 in slot 1 standing in empty space at (12, -5); the
 // planets, black holes and ports are far away.
 struct PanelFixture : TestGame {
@@ -44,26 +31,9 @@ struct PanelFixture : TestGame {
     for (int w = 1; w <= kPlanets; ++w) state.planet[w].x = 900;
     for (int b = 1; b <= kBlackHoles; ++b) state.blackHole[b].x = -700;
     state.warperX = 800;
-    Ship& s = ship();
-    s.active = 1;
-    s.x = 12;
-    s.y = -5;
-    s.podCount = 2;
-    s.pod[1] = "C";
-    s.pod[2] = "M";
-    s.armor = 6;
-    s.name = "S.S. Fixture";
+    placeShip(state, 1, 1, 12, -5, {"C", "M"}, 6).name = "S.S. Fixture";
   }
   Ship& ship() { return state.ship[1][1]; }
-  // The panel text of row r: columns 45 to 79, trailing blanks removed
-  // (column 80 holds the panel's right-hand line).
-  std::string panel(int r) const {
-    std::vector<std::string> c = cells(row(r));
-    std::string s;
-    for (int col = 45; col <= 79; ++col) s += c[static_cast<std::size_t>(col - 1)];
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  }
   int pixel(int x, int y) const { return screen.page(0)[static_cast<std::size_t>(y * kScreenWidth + x)]; }
   std::uint64_t draws() { return screen.random().draws(); }
 };

@@ -35,6 +35,78 @@ class ScriptedHost : public Host {
   int idleWaits = 0;
 };
 
+// Queues keys in the headless script grammar on a scripted host.
+inline void queueKeys(ScriptedHost& host, const std::string& script) {
+  for (const auto& step : parseKeyScript(script))
+    if (step.kind == ScriptStep::Kind::Key) host.keys.push_back(step.key);
+}
+
+// Fits a ship with these pods ("C", "L" or "M"), in pod order.
+inline void fitPods(Ship& s, const std::vector<std::string>& pods) {
+  s.podCount = static_cast<float>(pods.size());
+  for (std::size_t k = 0; k < pods.size(); ++k) s.pod[k + 1] = pods[k];
+}
+
+// Makes ship `slot` of `player` a live ship at (x, y) with these pods and
+// armor; everything else it holds stays as it was.
+inline Ship& placeShip(GameState& state, int player, int slot, float x, float y,
+                       const std::vector<std::string>& pods, float armor) {
+  Ship& s = state.ship[player][slot];
+  s.active = 1;
+  s.x = x;
+  s.y = y;
+  fitPods(s, pods);
+  s.armor = armor;
+  return s;
+}
+
+// s without its trailing blanks.
+inline std::string trimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// A row read back from the screen split into its 80 cells, one UTF-8
+// character each (box-drawing characters take several bytes).
+inline std::vector<std::string> cellsOf(const std::string& row) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < row.size();) {
+    const auto c = static_cast<unsigned char>(row[i]);
+    const std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    out.push_back(row.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+// Columns first..last (1-80) of a row, blanks kept.
+inline std::string columnsOf(const std::string& row, int first, int last) {
+  const std::vector<std::string> cells = cellsOf(row);
+  std::string out;
+  for (int c = first; c <= last && c <= static_cast<int>(cells.size()); ++c) out += cells[static_cast<std::size_t>(c - 1)];
+  return out;
+}
+
+// The status panel's text on a row: columns 45 to 79 (column 80 holds the
+// panel's right-hand line), trailing blanks removed.
+inline std::string panelText(const std::string& row) { return trimRight(columnsOf(row, 45, 79)); }
+
+// A scripted host that also records what the player sees each time the game
+// waits for a key: the visible page's number and the text of the visible page
+// and of page 0.
+struct SnapHost : ScriptedHost {
+  struct Snap {
+    int visible;
+    std::vector<std::string> shown, page0;
+  };
+  std::vector<Snap> snaps;
+  void poll(Screen& screen, int emptyPolls) override {
+    if (emptyPolls >= 20 && (!keys.empty() || idleWaits == 0))
+      snaps.push_back({screen.visiblePageNumber(), readTextGrid(screen.visiblePage()), readTextGrid(screen.page(0))});
+    ScriptedHost::poll(screen, emptyPolls);
+  }
+};
+
 struct TestGame {
   Screen screen;
   ScriptedHost host;
@@ -49,10 +121,7 @@ struct TestGame {
     game.paths.gameDirectory = ".";
   }
   // Queues keys in the headless script grammar, e.g. "2{Right*3} ".
-  void keys(const std::string& script) {
-    for (const auto& step : parseKeyScript(script))
-      if (step.kind == ScriptStep::Kind::Key) host.keys.push_back(step.key);
-  }
+  void keys(const std::string& script) { queueKeys(host, script); }
   // Runs f until it returns or the keys run out; true when it returned by itself.
   bool run(const std::function<void()>& f) {
     try {
@@ -67,18 +136,15 @@ struct TestGame {
   std::string row(int r) const { return readTextGrid(screen.visiblePage())[r - 1]; }
   std::string rowOf(int page, int r) const { return readTextGrid(screen.page(page))[r - 1]; }
   // Row r with trailing blanks removed.
-  std::string text(int r) const {
-    std::string s = row(r);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  }
+  std::string text(int r) const { return trimRight(row(r)); }
   // All 25 rows of the visible page, trailing blanks removed.
   std::vector<std::string> lines() const {
     auto rows = readTextGrid(screen.visiblePage());
-    for (auto& r : rows)
-      while (!r.empty() && r.back() == ' ') r.pop_back();
+    for (auto& r : rows) r = trimRight(r);
     return rows;
   }
+  // The status panel's text on row r of the visible page.
+  std::string panel(int r) const { return panelText(row(r)); }
   // How many rows show s somewhere; text screens scroll, so tests look for
   // lines wherever they stand.
   int rowsContaining(const std::string& s) const {

@@ -10,41 +10,10 @@
 namespace vastaron {
 namespace {
 
-using testing::ScriptedHost;
+using testing::panelText;
+using testing::SnapHost;
+using testing::trimRight;
 using testing::TestGame;
-
-// Records what the player sees each time the game waits for a key: the
-// visible page's number and the text of both pages.
-struct SnapHost : ScriptedHost {
-  struct Snap {
-    int visible;
-    std::vector<std::string> shown, page0;
-  };
-  std::vector<Snap> snaps;
-  void poll(Screen& screen, int emptyPolls) override {
-    if (emptyPolls >= 20 && (!keys.empty() || idleWaits == 0))
-      snaps.push_back({screen.visiblePageNumber(), readTextGrid(screen.visiblePage()), readTextGrid(screen.page(0))});
-    ScriptedHost::poll(screen, emptyPolls);
-  }
-};
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// Columns 45 to 79 of a row read back as UTF-8, trailing blanks removed.
-std::string panelPart(const std::string& row) {
-  std::string out;
-  int column = 1;
-  for (std::size_t i = 0; i < row.size(); ++column) {
-    auto c = static_cast<unsigned char>(row[i]);
-    std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    if (column >= 45 && column <= 79) out += row.substr(i, n);
-    i += n;
-  }
-  return trimmed(out);
-}
 
 // Both players with a standing StarPort and one ship each, everything at
 // y = 200, where neither the warper (-170 ... 70) nor a black hole can reach.
@@ -71,11 +40,8 @@ struct LoopFixture : TestGame {
     s.name = "S.S. Loop";
     return s;
   }
-  void script(const std::string& text) {
-    for (const auto& step : parseKeyScript(text))
-      if (step.kind == ScriptStep::Kind::Key) snap.keys.push_back(step.key);
-  }
-  std::string shownRow(std::size_t snapIndex, int r) const { return trimmed(snap.snaps.at(snapIndex).shown[r - 1]); }
+  void script(const std::string& text) { testing::queueKeys(snap, text); }
+  std::string shownRow(std::size_t snapIndex, int r) const { return trimRight(snap.snaps.at(snapIndex).shown[r - 1]); }
 };
 
 TEST(TurnLoop, EveryTurnPaysIncomeAndPlacesTheWarperXThenY) {
@@ -109,7 +75,7 @@ TEST(TurnLoop, FirstTurnStartsWith36500Credits) {
   f.script("0Q0Q");
   ASSERT_TRUE(f.run([&] { runRound(f.game); }));
   // The first snapshot is player 1's first ship's menu.
-  EXPECT_EQ(panelPart(f.snap.snaps.at(0).shown[1]), "Player 1");
+  EXPECT_EQ(panelText(f.snap.snaps.at(0).shown[1]), "Player 1");
   EXPECT_EQ(f.state.player[1].credits, 36500);
   EXPECT_EQ(f.state.player[2].credits, 36500);
 }
@@ -271,11 +237,11 @@ TEST(TurnLoop, AutoOptionsDuringPlayerOnesTurnOpensTheMenuAfterTheRound) {
   EXPECT_GT(f.state.planet[9].minerals, 100);
   EXPECT_EQ(f.state.optionsPending, 0);
   const auto& last = f.snap.snaps.back();
-  EXPECT_EQ(trimmed(last.shown[0]), "1-SAVE");
-  EXPECT_EQ(trimmed(last.shown[3]), "CHOICE:");
+  EXPECT_EQ(trimRight(last.shown[0]), "1-SAVE");
+  EXPECT_EQ(trimRight(last.shown[3]), "CHOICE:");
   // Player 2's menu came before it, without the save menu.
   bool sawPlayer2 = false;
-  for (const auto& s : f.snap.snaps) sawPlayer2 |= panelPart(s.shown[1]) == "Player 2";
+  for (const auto& s : f.snap.snaps) sawPlayer2 |= panelText(s.shown[1]) == "Player 2";
   EXPECT_TRUE(sawPlayer2);
 }
 
@@ -304,7 +270,7 @@ TEST(TurnLoop, AutoOptionsAskedInsideTheSaveMenuBringsItBackOnce) {
   EXPECT_EQ(end, RoundEnd::NextRound);
   EXPECT_EQ(f.state.optionsPending, 0);
   EXPECT_TRUE(f.snap.keys.empty());
-  EXPECT_EQ(trimmed(f.snap.snaps.back().shown[0]), "1-SAVE");
+  EXPECT_EQ(trimRight(f.snap.snaps.back().shown[0]), "1-SAVE");
 }
 
 TEST(TurnLoop, AbandonedRestoreStartsAgainWithTheOverviewAndPlayerOne) {
@@ -317,9 +283,9 @@ TEST(TurnLoop, AbandonedRestoreStartsAgainWithTheOverviewAndPlayerOne) {
   EXPECT_FALSE(f.run([&] { startOfPlay(f.game); }));
   const auto& snaps = f.snap.snaps;
   ASSERT_GE(snaps.size(), 3u);
-  EXPECT_EQ(trimmed(snaps[0].shown[22]), "Press any key to continue...");
-  EXPECT_EQ(trimmed(snaps[snaps.size() - 2].shown[0]), "Cyan(light blue)=Current ship    Blue=stars");
-  EXPECT_EQ(panelPart(snaps.back().shown[1]), "Player 1");
+  EXPECT_EQ(trimRight(snaps[0].shown[22]), "Press any key to continue...");
+  EXPECT_EQ(trimRight(snaps[snaps.size() - 2].shown[0]), "Cyan(light blue)=Current ship    Blue=stars");
+  EXPECT_EQ(panelText(snaps.back().shown[1]), "Player 1");
   EXPECT_EQ(f.state.currentPlayer, 1);
   EXPECT_EQ(f.state.player[1].credits, 37000);
   EXPECT_TRUE(f.screen.keyArmed(1));
@@ -349,12 +315,12 @@ TEST(GameOver, NamesThePlayersWhoseStarPortIsGoneThenShowsTheEndPicture) {
     ASSERT_EQ(f.snap.snaps.size(), 2u);
     const auto& first = f.snap.snaps[0];
     EXPECT_EQ(first.visible, 0);
-    for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(trimmed(first.shown[i]), c.lines[i]) << i;
-    EXPECT_EQ(trimmed(first.shown[c.lines.size()]), "");
+    for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(trimRight(first.shown[i]), c.lines[i]) << i;
+    EXPECT_EQ(trimRight(first.shown[c.lines.size()]), "");
     const auto& second = f.snap.snaps[1];
     EXPECT_EQ(second.visible, 1);
-    EXPECT_EQ(trimmed(second.page0[c.lines.size()]), "");
-    EXPECT_EQ(trimmed(second.page0[c.lines.size() + 1]), "One moment...");
+    EXPECT_EQ(trimRight(second.page0[c.lines.size()]), "");
+    EXPECT_EQ(trimRight(second.page0[c.lines.size() + 1]), "One moment...");
     EXPECT_FALSE(f.screen.inGraphicsMode());
     EXPECT_EQ(f.screen.activePage(), 0);
     EXPECT_EQ(f.screen.visiblePageNumber(), 0);

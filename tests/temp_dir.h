@@ -1,0 +1,49 @@
+// Scratch directories for tests that read and write real files: each test gets
+// one of its own and it is cleaned away afterwards, pass or fail.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace vastaron::testing {
+
+// A fresh, empty directory of its own under the system's temporary directory
+// (mkdtemp, so parallel test processes never share one), removed with
+// everything in it when it goes out of scope.
+struct TempDir {
+  std::filesystem::path path;
+
+  // Makes vastaron-<label>-XXXXXX, the X's filled in by mkdtemp.
+  explicit TempDir(const std::string& label = "test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / ("vastaron-" + label + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory from " + pattern);
+    path = pattern;
+  }
+
+  // Removes the directory and its contents; a failure is ignored, since a
+  // destructor must not throw and a left-over scratch directory harms nothing.
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  std::string str() const { return path.string(); }
+
+  // The full name of a file inside the directory.
+  std::string file(const std::string& name) const { return (path / name).string(); }
+
+  // Writes text to a file inside the directory, byte for byte.
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(path / name, std::ios::binary) << text;
+  }
+};
+
+}  // namespace vastaron::testing

@@ -101,17 +101,11 @@ void showOptionsMenu(Game& g) {
   s.setPages(1, 1);
   s.setColor(kBoxColour);
   showOptionsBox(s);
-  for (;;) {
-    const std::string key = upperCase(s.inkey());
-    if (key == "1") break;
-    if (key == "5") {
-      requestSaveMenu(g);
-      break;
-    }
-    if (key == "9") restartProgram(g);
-    // Quitting asks nothing and does not return to the text screen.
-    if (key == "0") throw ProgramEnd{ProgramEnd::Reason::Quit};
-  }
+  const std::string key = readKeyFrom(s, "1590", true);
+  if (key == "5") requestSaveMenu(g);
+  if (key == "9") restartProgram(g);
+  // Quitting asks nothing and does not return to the text screen.
+  if (key == "0") throw ProgramEnd{ProgramEnd::Reason::Quit};
   s.setColor(kPlayColour);
   s.setPages(0, 0);
   cursor.restore();

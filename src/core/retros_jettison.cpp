@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/startup.h"
 #include "core/status_panel.h"
 #include "map/movement.h"
 #include "screen/strings.h"
@@ -20,11 +21,7 @@ bool confirm(Game& g, const std::string& question) {
   printPanelLine(g, question);
   printPanelLine(g, "Are you sure? (Y/N)             ");
   for (int row = 19; row <= 21; ++row) printPanelLine(g, blanks(34));
-  for (;;) {
-    std::string key = upperCase(g.screen.inkey());
-    if (key == "Y") return true;
-    if (key == "N") return false;
-  }
+  return readKeyFrom(g.screen, "YN", true) == "Y";
 }
 
 }  // namespace

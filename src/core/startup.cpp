@@ -12,6 +12,7 @@
 #include "core/turn_loop.h"
 #include "map/ship_picture.h"
 #include "persist/error_handler.h"
+#include "screen/strings.h"
 
 namespace vastaron {
 namespace {
@@ -194,6 +195,14 @@ void loadPictures(Game& g) {
 void waitKey(Game& g) {
   for (int i = 0; i < 15; ++i) g.screen.inkey();
   while (g.screen.inkey().empty()) {
+  }
+}
+
+std::string readKeyFrom(Screen& s, const std::string& choices, bool upper) {
+  for (;;) {
+    std::string key = s.inkey();
+    if (upper) key = upperCase(key);
+    if (key.size() == 1 && choices.find(key[0]) != std::string::npos) return key;
   }
 }
 

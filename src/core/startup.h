@@ -1,6 +1,8 @@
 // Start-up: the fresh state, the handlers, the picture load and the title screen.
 #pragma once
 
+#include <string>
+
 #include "core/game.h"
 
 namespace vastaron {
@@ -17,6 +19,9 @@ void loadPictures(Game& g);
 std::string pictureFilePath(const Game& g);
 // Discards up to 15 waiting keys, then waits for one key press.
 void waitKey(Game& g);
+// Polls until a one-character key that is one of `choices` (upper-cased
+// first when `upper`); every other key is dropped unechoed.
+std::string readKeyFrom(Screen& s, const std::string& choices, bool upper);
 void drawStarfield(Game& g);
 void scatterWorldPictures(Game& g);
 

@@ -12,20 +12,8 @@ namespace {
 
 bool isSlotKey(const std::string& key) { return !key.empty() && key[0] >= '1' && key[0] <= '9'; }
 
-std::string menuChoice(Screen& s) {
-  for (;;) {
-    const std::string key = s.inkey();
-    if (key == "1" || key == "2" || key == "3") return key;
-  }
-}
-
 // The save prompt cannot be left without a slot: every other key is ignored.
-int saveSlotKey(Screen& s) {
-  for (;;) {
-    const std::string key = s.inkey();
-    if (isSlotKey(key)) return key[0] - '0';
-  }
-}
+int saveSlotKey(Screen& s) { return readKeyFrom(s, "123456789", false)[0] - '0'; }
 
 // The first key decides; 0 means the load was abandoned.
 int loadSlotKey(Screen& s) {
@@ -52,7 +40,7 @@ bool runSaveMenu(Game& g) {
   s.printText("2-RESTORE");
   s.printText("3-CANCEL");
   s.printText("CHOICE:", false);
-  const std::string choice = menuChoice(s);
+  const std::string choice = readKeyFrom(s, "123", false);
   if (choice == "1") saveGame(g);
   if (choice == "2") {
     restoreGame(g);

@@ -17,10 +17,7 @@ std::string readMenuKey(Game& g) {
 }
 
 std::string readYesNoKey(Game& g) {
-  std::string key;
-  do {
-    key = upperCase(g.screen.inkey());
-  } while (key != "Y" && key != "N");
+  const std::string key = readKeyFrom(g.screen, "YN", true);
   g.screen.printText(key, true);
   return key;
 }

@@ -71,21 +71,12 @@ void printDesignScreen(Visit& v) {
   s.printNumber(static_cast<float>(v.player), true);
 }
 
-// Polls until the key (upper-cased first when asked) is one of `choices`.
-std::string readChoice(Screen& s, const std::string& choices, bool upper) {
-  for (;;) {
-    std::string key = s.inkey();
-    if (upper) key = upperCase(key);
-    if (key.size() == 1 && choices.find(key[0]) != std::string::npos) return key;
-  }
-}
-
 void addPod(Visit& v) {
   Screen& s = v.g.screen;
   printAt(s, 1, 1, blanks(80), false);
   printAt(s, 1, 20, "1-Laser pod   2-Missile pod   3-Cargo pod", true);
   v.redraw = true;
-  const std::string key = readChoice(s, "123", false);
+  const std::string key = readKeyFrom(s, "123", false);
   v.ship.podCount += 1;
   v.ship.pod[static_cast<int>(v.ship.podCount)] = key == "1" ? "L" : key == "2" ? "M" : "C";
 }
@@ -133,7 +124,7 @@ void misc(Visit& v) {
   Screen& s = v.g.screen;
   printAt(s, 1, 1, blanks(80), false);
   printAt(s, 1, 16, "1-Toggle Retros   2-Toggle Control Type  3-Cancel", true);
-  const std::string key = readChoice(s, "123", false);
+  const std::string key = readKeyFrom(s, "123", false);
   if (key != "3") v.redraw = true;
   if (key == "1") v.ship.retros = v.ship.retros == "R" ? "-" : "R";
   if (key == "2") v.ship.control = 1 - v.ship.control;
@@ -147,7 +138,7 @@ DesignEnd editDesign(Visit& v) {
       v.redraw = false;
     }
     printDesignScreen(v);
-    const std::string key = readChoice(s, "123456Q", true);
+    const std::string key = readKeyFrom(s, "123456Q", true);
     if (key == "1" && v.ship.podCount < kMaxPods) addPod(v);
     if (key == "2" && v.ship.podCount > 0) {
       v.ship.podCount -= 1;

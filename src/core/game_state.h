@@ -79,6 +79,9 @@ struct GameState {
   Ship& currentShipRecord() { return ship[currentPlayer][currentShip]; }
   const Ship& currentShipRecord() const { return ship[currentPlayer][currentShip]; }
   Player& currentPlayerRecord() { return player[currentPlayer]; }
+  // The last slot every fleet loop visits: maxShips, kept within the slots
+  // that exist whatever a test or an edited state holds.
+  int fleetSlots() const { return maxShips < kMaxShips ? maxShips : kMaxShips; }
 };
 
 // 12 (light red) for player 1, 2 (green) for player 2.

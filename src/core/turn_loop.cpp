@@ -18,8 +18,6 @@ namespace {
 constexpr float kRoundIncome = 500;
 constexpr float kMineralCeiling = 32000;
 
-int fleetSize(const GameState& s) { return s.maxShips < kMaxShips ? s.maxShips : kMaxShips; }
-
 void placeWarper(Game& g) {
   g.state.warperX = static_cast<float>(g.screen.rndInt(241) - 170);
   g.state.warperY = static_cast<float>(g.screen.rndInt(241) - 170);
@@ -33,7 +31,7 @@ void playTurn(Game& g, int p) {
   g.screen.keyOn(10);
   s.player[p].credits += kRoundIncome;
   placeWarper(g);
-  for (int slot = 1; slot <= fleetSize(s); ++slot) {
+  for (int slot = 1; slot <= s.fleetSlots(); ++slot) {
     s.currentShip = slot;
     if (s.ship[p][slot].active == 1) showShipTurn(g);
     endOfAction(g);
@@ -88,7 +86,7 @@ void countLive(Game& g) {
   GameState& s = g.state;
   for (int p = 1; p <= kPlayers; ++p) {
     s.liveCount[p] = s.player[p].portArmor > 0 ? 1 : 0;
-    for (int slot = 1; slot <= fleetSize(s); ++slot)
+    for (int slot = 1; slot <= s.fleetSlots(); ++slot)
       if (s.ship[p][slot].active == 1) ++s.liveCount[p];
   }
 }

@@ -20,7 +20,7 @@ struct Target {
 // position always makes the StarPort the target, standing or destroyed.
 Target findTarget(const GameState& s, int enemy, float x, float y) {
   Target target;
-  for (int i = s.maxShips < kMaxShips ? s.maxShips : kMaxShips; i >= 1; --i) {
+  for (int i = s.fleetSlots(); i >= 1; --i) {
     const Ship& ship = s.ship[enemy][i];
     if (ship.active == 1 && ship.x == x && ship.y == y) {
       target.kind = TargetKind::EnemyShip;

@@ -101,7 +101,7 @@ const Picture* shipIconFor(const Game& g, int p, float podCount) {
 void drawShips(Game& g) {
   const GameState& s = g.state;
   for (int p = 1; p <= kPlayers; ++p)
-    for (int slot = 1; slot <= s.maxShips && slot <= kMaxShips; ++slot) {
+    for (int slot = 1; slot <= s.fleetSlots(); ++slot) {
       const Ship& ship = s.ship[p][slot];
       if (ship.active != 1 || !inView(s, ship.x, ship.y)) continue;
       const Picture* icon = shipIconFor(g, p, ship.podCount);

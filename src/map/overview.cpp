@@ -24,9 +24,8 @@ void drawGalaxyDots(Game& g) {
     screen.circle(x, y, 1, 9);
     screen.pset(x, y, 7);
   }
-  int slots = s.maxShips < kMaxShips ? s.maxShips : kMaxShips;
   for (int q = 1; q <= kPlayers; ++q)
-    for (int slot = 1; slot <= slots; ++slot) {
+    for (int slot = 1; slot <= s.fleetSlots(); ++slot) {
       const Ship& ship = s.ship[q][slot];
       if (ship.active == 1) screen.pset(ship.x + kCentreX, ship.y + kCentreY, shipDotColour(s, q, slot));
     }

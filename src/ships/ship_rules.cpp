@@ -108,9 +108,8 @@ float fullArmor(float podCount) { return 2.0f * podCount + 4.0f; }
 
 int findFreeSlot(const GameState& state, int p) {
   if (p < 1 || p > kPlayers) return 0;
-  const int last = std::min(state.maxShips, kMaxShips);
   int result = 0;
-  for (int s = last; s >= 1; --s)
+  for (int s = state.fleetSlots(); s >= 1; --s)
     if (state.ship[p][s].active == 0) result = s;
   return result;
 }

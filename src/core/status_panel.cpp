@@ -30,27 +30,9 @@ std::string podList(const Ship& ship) {
 // Rows 2 to 16 of the panel: who, which ship, and what it carries.
 void printShipStatus(Game& g) {
   GameState& s = g.state;
-  Ship& ship = s.currentShipRecord();
   g.screen.locate(2, 1);
   printPanelLine(g, "Player" + formatNumber(s.currentPlayer));
-  printPanelLine(g, "SHIP #:" + formatNumber(s.currentShip));
-  printPanelLine(g, "NAME: " + ship.name);
-  ship.typeName = shipTypeName(ship.podCount, ship.pod[1], ship.pod[2], ship.pod[3], ship.pod[4]);
-  printPanelLine(g, "SHIP TYPE: " + ship.typeName);
-  printPanelLine(g, podList(ship));
-  printPanelLine(g, "Pod #: " + formatNumber(ship.podCount));
-  printPanelLine(g, "Cargo: " + formatNumber(ship.cargo));
-  // An emptied hold loses its value here, after the old cargo figure is shown.
-  if (ship.cargo <= 0) {
-    ship.cargo = 0;
-    ship.cargoValue = 0;
-  }
-  printPanelLine(g, "Cargo val: " + formatNumber(ship.cargoValue));
-  printPanelLine(g, "Armor: " + formatNumber(ship.armor) + "/" + formatNumber(fullArmor(ship.podCount)));
-  printPanelLine(g, "Location: " + formatNumber(ship.x) + "," + formatNumber(ship.y));
-  printPanelLine(g, std::string("Retros: ") + (ship.retros == "R" ? "Yes" : "No"));
-  printPanelLine(g, std::string("Control: ") + (ship.control == 1 ? "Robot" : "Human"));
-  printPanelLine(g, "Speed:" + formatNumber(shipSpeed(ship)));
+  for (const std::string& line : shipStatusLines(s)) printPanelLine(g, line);
   printPanelLine(g, "");
   printPanelLine(g, copies(36, characterOf(196)));
 }
@@ -128,6 +110,30 @@ bool dispatchAction(Game& g, char key) {
 }
 
 }  // namespace
+
+std::vector<std::string> shipStatusLines(GameState& s) {
+  Ship& ship = s.currentShipRecord();
+  std::vector<std::string> lines;
+  lines.push_back("SHIP #:" + formatNumber(s.currentShip));
+  lines.push_back("NAME: " + ship.name);
+  ship.typeName = shipTypeName(ship.podCount, ship.pod[1], ship.pod[2], ship.pod[3], ship.pod[4]);
+  lines.push_back("SHIP TYPE: " + ship.typeName);
+  lines.push_back(podList(ship));
+  lines.push_back("Pod #: " + formatNumber(ship.podCount));
+  lines.push_back("Cargo: " + formatNumber(ship.cargo));
+  // An emptied hold loses its value here, after the old cargo figure is shown.
+  if (ship.cargo <= 0) {
+    ship.cargo = 0;
+    ship.cargoValue = 0;
+  }
+  lines.push_back("Cargo val: " + formatNumber(ship.cargoValue));
+  lines.push_back("Armor: " + formatNumber(ship.armor) + "/" + formatNumber(fullArmor(ship.podCount)));
+  lines.push_back("Location: " + formatNumber(ship.x) + "," + formatNumber(ship.y));
+  lines.push_back(std::string("Retros: ") + (ship.retros == "R" ? "Yes" : "No"));
+  lines.push_back(std::string("Control: ") + (ship.control == 1 ? "Robot" : "Human"));
+  lines.push_back("Speed:" + formatNumber(shipSpeed(ship)));
+  return lines;
+}
 
 void printPanelLine(Game& g, const std::string& s) {
   g.screen.locateColumn(kPanelColumn);

@@ -1,18 +1,8 @@
-# The browser build: the same game library on the web host, built with
-# emscripten (emcmake cmake -S . -B build-web). Produces index.html,
-# vastaron.js, vastaron.wasm and vastaron.data (the picture file).
+# The browser build: the game library (defined by the main CMakeLists.txt) on
+# the web host, built with emscripten (emcmake cmake -S . -B build-web).
+# Produces index.html, vastaron.js, vastaron.wasm and vastaron.data (the
+# picture file).
 set(NODE_PATH_ENV "/usr/share/nodejs")
-
-add_compile_options(-fexceptions)
-file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
-  src/screen/*.cpp src/core/*.cpp src/map/*.cpp src/ports/*.cpp
-  src/ships/*.cpp src/persist/*.cpp)
-add_library(vastaron_game STATIC ${GAME_SOURCES} ${VASTARON_FONT_CPP})
-target_include_directories(vastaron_game PUBLIC src)
-target_compile_definitions(vastaron_game PUBLIC
-  VASTARON_VERSION="${PROJECT_VERSION}"
-  VASTARON_BUILD_DATA_DIR="/data"
-  VASTARON_INSTALLED_DATA_DIR="/data")
 
 # The web page shares the desktop program's start-up and restart loop.
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp src/platform/common/program_loop.cpp)

@@ -198,6 +198,12 @@ TEST_F(HeadlessRun, BadScriptExitsTwoAndNamesTheKey) {
   s.outDirectory = (dir / "out").string();
   EXPECT_EQ(run(echoProgram, s), 2);
   EXPECT_NE(err.str().find("no-such-file"), std::string::npos) << err.str();
+
+  // A directory is no key script, though it opens like an empty file.
+  s.keysFile = dir.string();
+  EXPECT_EQ(run(echoProgram, s), 2);
+  EXPECT_NE(err.str().find("is a directory"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
 }
 
 TEST_F(HeadlessRun, KeysFileSkipsLineEnds) {

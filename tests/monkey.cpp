@@ -24,6 +24,7 @@
 #include "core/turn_loop.h"
 #include "persist/save_records.h"
 #include "platform/common/program_loop.h"
+#include "platform/headless/headless_host.h"
 #include "screen/host.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
@@ -31,10 +32,8 @@
 namespace vastaron::monkey {
 namespace {
 
-// The game waits for a key once it has polled an empty keyboard this often in
-// a row, as the headless runner has it.
-constexpr int kWaitingPolls = 20;
-// A waiting game takes a key within kWaitingPolls polls; this many polls with
+// A waiting game takes a key within kScriptedKeyPolls polls, as the headless
+// runner has it; this many polls with
 // no key taken means it polls without ever waiting.
 constexpr long kMaxPollsBetweenKeys = 2'000'000;
 // Every this many keys the screen and the state are compared with the last
@@ -256,7 +255,7 @@ class MonkeyHost : public Host {
     if (++pollsSinceKey_ > kMaxPollsBetweenKeys)
       fail("the game polled " + std::to_string(pollsSinceKey_) + " times without waiting for a key");
     if (state_) observeTurn(*state_);
-    if (emptyPolls < kWaitingPolls) return;
+    if (emptyPolls < kScriptedKeyPolls) return;
     if (report_.keysPlayed >= settings_.keys) throw ProgramEnd{ProgramEnd::Reason::ScriptEnded};
     if (report_.keysPlayed % kSampleKeys == 0) sampleReaction(screen);
     if (report_.keysPlayed - keysAtTurnChange_ > kMaxKeysPerTurn)

@@ -1,5 +1,5 @@
 // A fresh game on a scripted keyboard for tests: keys are pressed only once the
-// game waits (20 empty polls in a row), like the headless runner; when the keys
+// game waits (kScriptedKeyPolls empty polls in a row), like the headless runner; when the keys
 // are used up and the game waits again, the run ends with ProgramEnd.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
 #include "screen/host.h"
 #include "screen/program_end.h"
@@ -20,7 +21,7 @@ namespace vastaron::testing {
 class ScriptedHost : public Host {
  public:
   void poll(Screen& screen, int emptyPolls) override {
-    if (emptyPolls < 20) return;
+    if (emptyPolls < kScriptedKeyPolls) return;
     if (keys.empty()) {
       if (++idleWaits > 1) throw ProgramEnd{ProgramEnd::Reason::ScriptEnded};
       return;
@@ -101,7 +102,7 @@ struct SnapHost : ScriptedHost {
   };
   std::vector<Snap> snaps;
   void poll(Screen& screen, int emptyPolls) override {
-    if (emptyPolls >= 20 && (!keys.empty() || idleWaits == 0))
+    if (emptyPolls >= kScriptedKeyPolls && (!keys.empty() || idleWaits == 0))
       snaps.push_back({screen.visiblePageNumber(), readTextGrid(screen.visiblePage()), readTextGrid(screen.page(0))});
     ScriptedHost::poll(screen, emptyPolls);
   }

@@ -6,6 +6,14 @@ namespace vastaron {
 
 class Screen;
 
+// A tone's length is given in speaker ticks of 1/18.2 second.
+constexpr double kTicksPerSecond = 18.2;
+// A game that has polled an empty keyboard this many times in a row is
+// waiting for the player: more than waitKey's 15 quick polls, which throw
+// typed-ahead keys away. A window or page shows the screen and sleeps from
+// here on.
+constexpr int kWaitingPolls = 16;
+
 class Host {
  public:
   virtual ~Host() = default;

@@ -110,6 +110,12 @@ std::string toUtf8(char32_t c) {
   return s;
 }
 
+std::string pageText(const Page& page) {
+  std::string text;
+  for (const auto& line : readTextGrid(page)) text += line + "\n";
+  return text;
+}
+
 std::vector<std::string> readTextGrid(const Page& page) {
   std::vector<std::string> lines;
   lines.reserve(kTextRows);

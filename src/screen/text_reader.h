@@ -17,6 +17,8 @@ int readCell(const Page& page, int row, int column);
 // 25 lines of 80 characters in UTF-8: box-drawing characters as their Unicode
 // forms, a cell that is neither blank nor a glyph as U+2591.
 std::vector<std::string> readTextGrid(const Page& page);
+// The same grid as one text: 25 lines, each ended by '\n' (screen.txt).
+std::string pageText(const Page& page);
 // Unicode code point shown for a code page 437 code.
 char32_t cp437ToUnicode(std::uint8_t ch);
 std::string toUtf8(char32_t c);

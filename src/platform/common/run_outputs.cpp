@@ -19,12 +19,6 @@ std::string soundLog(const std::vector<Tone>& tones) {
   return log;
 }
 
-std::string pageText(const Page& page) {
-  std::string text;
-  for (const auto& line : readTextGrid(page)) text += line + "\n";
-  return text;
-}
-
 void writeTextFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;

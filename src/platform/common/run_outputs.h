@@ -19,8 +19,6 @@ struct Tone {
 
 // "frequency ticks" lines, one per tone.
 std::string soundLog(const std::vector<Tone>& tones);
-// The page as screen.txt holds it: 25 lines of 80 characters, each ended by '\n'.
-std::string pageText(const Page& page);
 // Writes text to a file; throws std::runtime_error naming it on failure.
 void writeTextFile(const std::string& path, const std::string& text);
 // Writes the page as PNG; throws std::runtime_error naming it on failure.

@@ -6,11 +6,10 @@
 
 #include "screen/program_end.h"
 #include "screen/screen.h"
+#include "screen/text_reader.h"
 
 namespace vastaron {
 namespace {
-
-constexpr double kTicksPerSecond = 18.2;
 
 std::string snapshotName(int n, const char* extension) {
   char name[32];
@@ -35,7 +34,7 @@ void HeadlessHost::press(Screen& screen, const std::string& key) {
 }
 
 void HeadlessHost::pollScript(Screen& screen, int emptyPolls) {
-  if (emptyPolls < kWaitingPolls) return;
+  if (emptyPolls < kScriptedKeyPolls) return;
   while (next_ < script_.size() && script_[next_].kind == ScriptStep::Kind::Snap) {
     takeSnapshot(screen);
     ++next_;
@@ -51,7 +50,7 @@ void HeadlessHost::pollScript(Screen& screen, int emptyPolls) {
 void HeadlessHost::pollReplay(Screen& screen, int emptyPolls) {
   const auto keys = playback_->due(polls_);
   for (const auto& key : keys) press(screen, key);
-  if (keys.empty() && playback_->finished() && emptyPolls >= kWaitingPolls)
+  if (keys.empty() && playback_->finished() && emptyPolls >= kScriptedKeyPolls)
     throw ProgramEnd{ProgramEnd::Reason::ScriptEnded};
 }
 

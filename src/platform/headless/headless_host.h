@@ -18,9 +18,10 @@
 
 namespace vastaron {
 
-// The game is waiting for a key once it has polled an empty keyboard this many
-// times in a row; waitKey's 15 quick polls stay below it.
-constexpr int kWaitingPolls = 20;
+// A scripted key is pressed once the game has polled an empty keyboard this
+// many times in a row, like a player who types after the screen is there;
+// waitKey's 15 quick polls stay below it.
+constexpr int kScriptedKeyPolls = 20;
 
 class HeadlessHost : public Host {
  public:

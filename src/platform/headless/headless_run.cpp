@@ -2,15 +2,13 @@
 #include "platform/headless/headless_run.h"
 
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
+#include "platform/common/read_file.h"
 #include "platform/common/run_outputs.h"
 
 namespace vastaron {
@@ -21,12 +19,9 @@ struct UsageError : std::runtime_error {
 };
 
 std::string readScriptFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError("--keys-file " + path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw UsageError("--keys-file " + path + ": cannot be read");
-  return text.str();
+  std::string text, problem;
+  if (!readWholeFile(path, text, problem)) throw UsageError("--keys-file " + path + ": " + problem);
+  return text;
 }
 
 std::vector<ScriptStep> loadScript(const HeadlessSettings& s) {

@@ -3,12 +3,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
-#include <system_error>
 
+#include "platform/common/read_file.h"
 #include "platform/headless/key_script.h"
 
 namespace vastaron {
@@ -101,15 +98,10 @@ Recording parseRecording(const std::string& text) {
 }
 
 Recording readRecording(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw RecordError(path + ": is a directory");
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) throw RecordError(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();  // an empty file sets failbit, which is no read error
-  if (in.bad()) throw RecordError(path + ": cannot be read");
+  std::string text, problem;
+  if (!readWholeFile(path, text, problem)) throw RecordError(path + ": " + problem);
   try {
-    return parseRecording(text.str());
+    return parseRecording(text);
   } catch (const RecordError& e) {
     throw RecordError(path + ", " + e.what());
   }

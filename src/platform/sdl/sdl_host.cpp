@@ -22,9 +22,6 @@ namespace {
 constexpr int kDefaultWidth = 1280, kDefaultHeight = 960;
 constexpr int kShapeWidth = 640, kShapeHeight = 480;  // --scale multiplies this
 constexpr std::uint64_t kFrameMs = 16;
-// The game waits for a key once it has polled an empty keyboard this often.
-constexpr int kWaitingPolls = 16;
-constexpr double kTicksPerSecond = 18.2;
 constexpr std::int16_t kToneAmplitude = 4000;
 constexpr std::uint64_t kAudioIdleMs = 3000;
 constexpr std::uint64_t kPumpEveryMs = 250;

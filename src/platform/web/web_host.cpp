@@ -65,9 +65,9 @@ std::string keyString(int code) {
 
 void WebHost::poll(Screen& screen, int emptyPolls) {
   for (int code = web_next_key(); code >= 0; code = web_next_key()) screen.pushKey(keyString(code));
-  if (emptyPolls < 16) return;
+  if (emptyPolls < kWaitingPolls) return;
   if (present(screen)) quietWaits_ = 0;
-  if (emptyPolls == 16) syncSavesIfChanged();
+  if (emptyPolls == kWaitingPolls) syncSavesIfChanged();
   // Nothing in the game moves without a key, and a key wakes the wait at once:
   // after a second of an unchanged screen the page checks in less often.
   web_wait_key_or_frame(++quietWaits_ < 60 ? 16 : 100);
@@ -81,7 +81,7 @@ bool WebHost::present(const Screen& screen) {
   return true;
 }
 
-void WebHost::tone(float frequency, float ticks) { web_tone(frequency, ticks / 18.2f); }
+void WebHost::tone(float frequency, float ticks) { web_tone(frequency, static_cast<float>(ticks / kTicksPerSecond)); }
 
 void WebHost::textMode(Screen&) { web_text_mode(); }
 

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <iostream>
 #include <string>
 
 #include "core/game.h"
@@ -25,10 +26,7 @@ std::string exported;  // keeps the text handed to the page alive
 // Read-outs for the page's own tests and for a player reporting a bug.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* vastaron_screen_text() {
-  exported.clear();
-  if (currentGame) {
-    for (const auto& line : vastaron::readTextGrid(currentGame->screen.visiblePage())) exported += line + "\n";
-  }
+  exported = currentGame ? vastaron::pageText(currentGame->screen.visiblePage()) : std::string();
   return exported.c_str();
 }
 
@@ -46,12 +44,14 @@ int main() {
   screen.setHost(&host);
   screen.setDirectory(kSaveDirectory);
   // The same start-up, play and restart loop as the desktop program; the
-  // page's read-outs follow the game that is running.
+  // page's read-outs follow the game that is running. A failure is reported
+  // on the browser's console, and the page is told the game ended either way.
   const GamePaths paths{kSaveDirectory, kDataDirectory};
-  runGames(screen, paths, seedFromTimeOfDay(), [](Game& game) {
+  ProgramOutcome outcome;
+  runGamesReporting(screen, paths, seedFromTimeOfDay(), [](Game& game) {
     currentGame = &game;
     runProgram(game);
-  });
+  }, outcome, std::cerr);
   currentGame = nullptr;
   EM_ASM({ if (Module.vastaronEnded) Module.vastaronEnded(); });
   return 0;

@@ -94,6 +94,19 @@ TEST(ScreenGraphics, LinesAndBoxes) {
   EXPECT_EQ(pixelsOf(f.screen, 6).size(), 50u);
 }
 
+// Coordinates far beyond the page still lie on their own side of it: a line or
+// box aimed a long way right or down runs to that edge, not back to the left.
+TEST(ScreenGraphics, FarOffCoordinatesKeepTheirSide) {
+  ScreenFixture f;
+  f.screen.line(10, 10, 1e7f, 10, 1);
+  EXPECT_EQ(pixelsOf(f.screen, 1).size(), 630u);
+  EXPECT_EQ(f.screen.point(639, 10), 1);
+  f.screen.line(10, 100, 20, 1e7f, 2, LineShape::FilledBox);
+  EXPECT_EQ(pixelsOf(f.screen, 2).size(), 11u * 250u);
+  f.screen.line(600, 5, -1e7f, 5, 3);
+  EXPECT_EQ(pixelsOf(f.screen, 3).size(), 601u);
+}
+
 struct CircleCase {
   float radius, aspect;
   int rx, ry;

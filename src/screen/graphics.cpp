@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "screen/pixels.h"
 #include "screen/screen.h"
 
 namespace vastaron {
@@ -16,20 +17,12 @@ constexpr double kTwoPi = 6.283185307179586;
 // float (pi/2 rounded) still takes the pixel that lies exactly on it.
 constexpr double kAngleSlack = 1e-5;
 
-// A real coordinate to the nearest pixel; far-off and NaN values stay far off.
-int toPixel(float v) {
-  if (!(v > -1e6f && v < 1e6f)) return -1000000;
-  return static_cast<int>(std::nearbyint(v));
-}
-
-std::uint8_t drawColour(int c) { return static_cast<std::uint8_t>(c < 0 ? 0 : (c > 15 ? 15 : c)); }
-
 }  // namespace
 
 void Screen::putPixel(int x, int y, int colour) {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
   std::uint8_t& p = pages_[active_][static_cast<std::size_t>(y * kScreenWidth + x)];
-  const std::uint8_t c = drawColour(colour);
+  const std::uint8_t c = pageColour(colour);
   if (p != c) {
     p = c;
     touch();
@@ -37,13 +30,13 @@ void Screen::putPixel(int x, int y, int colour) {
 }
 
 void Screen::pset(float x, float y, int colour) {
-  putPixel(toPixel(x), toPixel(y), colour);
+  putPixel(nearestPixel(x), nearestPixel(y), colour);
   lastX_ = x;
   lastY_ = y;
 }
 
 int Screen::point(float x, float y) const {
-  const int px = toPixel(x), py = toPixel(y);
+  const int px = nearestPixel(x), py = nearestPixel(y);
   if (px < 0 || px >= kScreenWidth || py < 0 || py >= kScreenHeight) return -1;
   return pages_[active_][static_cast<std::size_t>(py * kScreenWidth + px)];
 }
@@ -74,7 +67,7 @@ void walkLine(int x1, int y1, int x2, int y2, Plot plot) {
 }  // namespace
 
 void Screen::line(float x1, float y1, float x2, float y2, int colour, LineShape shape) {
-  int ax = toPixel(x1), ay = toPixel(y1), bx = toPixel(x2), by = toPixel(y2);
+  int ax = nearestPixel(x1), ay = nearestPixel(y1), bx = nearestPixel(x2), by = nearestPixel(y2);
   lastX_ = x2;
   lastY_ = y2;
   auto plot = [&](int x, int y) { putPixel(x, y, colour); };
@@ -89,7 +82,7 @@ void Screen::line(float x1, float y1, float x2, float y2, int colour, LineShape 
   if (cx1 > cx2 || cy1 > cy2) return;
   if (shape == LineShape::FilledBox) {
     // Row by row: the map view clears the whole screen this way every turn.
-    const std::uint8_t c = drawColour(colour);
+    const std::uint8_t c = pageColour(colour);
     Page& page = pages_[active_];
     const std::size_t width = static_cast<std::size_t>(cx2 - cx1 + 1);
     bool changed = false;
@@ -173,7 +166,7 @@ bool inArc(double t, double start, double end) {
 }  // namespace
 
 void Screen::drawEllipse(float x, float y, float rx, float ry, int colour, bool arc, float start, float end) {
-  const int cx = toPixel(x), cy = toPixel(y);
+  const int cx = nearestPixel(x), cy = nearestPixel(y);
   lastX_ = x;
   lastY_ = y;
   const long a = std::lround(std::min(std::fabs(rx), 1e5f));

@@ -1,25 +1,20 @@
 // Flood fill: 4-connected, span by span, with an explicit stack.
-#include <cmath>
 #include <vector>
 
+#include "screen/pixels.h"
 #include "screen/screen.h"
 
 namespace vastaron {
-
-namespace {
-std::uint8_t fillColourOf(int c) { return static_cast<std::uint8_t>(c < 0 ? 0 : (c > 15 ? 15 : c)); }
-}  // namespace
 
 void Screen::paint(float x, float y, int fillColour) { paint(x, y, fillColour, fillColour); }
 
 void Screen::paint(float x, float y, int fillColour, int borderColour) {
   lastX_ = x;
   lastY_ = y;
-  if (!(x > -1e6f && x < 1e6f && y > -1e6f && y < 1e6f)) return;
-  const int sx = static_cast<int>(std::nearbyint(x)), sy = static_cast<int>(std::nearbyint(y));
+  const int sx = nearestPixel(x), sy = nearestPixel(y);
   if (sx < 0 || sx >= kScreenWidth || sy < 0 || sy >= kScreenHeight) return;
   Page& p = pages_[active_];
-  const std::uint8_t fill = fillColourOf(fillColour), border = fillColourOf(borderColour);
+  const std::uint8_t fill = pageColour(fillColour), border = pageColour(borderColour);
   if (p[static_cast<std::size_t>(sy * kScreenWidth + sx)] == border) return;
 
   // Visited marks keep a fill colour that differs from the border from being

@@ -2,16 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "screen/pixels.h"
 #include "screen/screen.h"
 
 namespace vastaron {
 
 namespace {
-int nearestPixel(float v) {
-  if (!(v > -1e6f && v < 1e6f)) return v > 0 ? 1000000 : -1000000;
-  return static_cast<int>(std::nearbyint(v));
-}
-
 std::uint8_t combine(std::uint8_t screen, std::uint8_t picture, PutAction action) {
   switch (action) {
     case PutAction::Pset: return picture;

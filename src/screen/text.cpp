@@ -12,12 +12,12 @@
 
 #include "screen/font.h"
 #include "screen/number_form.h"
+#include "screen/pixels.h"
 #include "screen/screen.h"
 
 namespace vastaron {
 
 namespace {
-int inkColour(int c) { return c < 0 ? 0 : (c > 15 ? 15 : c); }
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
 
@@ -49,8 +49,7 @@ void Screen::restoreCursor(int row, int column) {
 
 void Screen::drawCharacter(int row, int column, std::uint8_t ch, int fg, int bg) {
   if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return;
-  const auto ink = static_cast<std::uint8_t>(inkColour(fg));
-  const auto paper = static_cast<std::uint8_t>(inkColour(bg));
+  const std::uint8_t ink = pageColour(fg), paper = pageColour(bg);
   Page& p = pages_[active_];
   const int x0 = (column - 1) * kCellWidth;
   const int y0 = (row - 1) * kCellHeight;

@@ -1,0 +1,21 @@
+// How the drawing services turn the reals and colour numbers they are given
+// into pixels and page colours; shared by every primitive.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace vastaron {
+
+// A real coordinate to the nearest pixel. A value a million or more away is
+// held a million away on its own side, and NaN on the negative side, so a far
+// point still lies off the page in its own direction and clipping does the rest.
+inline int nearestPixel(float v) {
+  if (!(v > -1e6f && v < 1e6f)) return v > 0 ? 1000000 : -1000000;
+  return static_cast<int>(std::nearbyint(v));
+}
+
+// A colour number as stored on a page: below 0 as 0, above 15 as 15.
+inline std::uint8_t pageColour(int c) { return static_cast<std::uint8_t>(c < 0 ? 0 : (c > 15 ? 15 : c)); }
+
+}  // namespace vastaron

@@ -62,8 +62,7 @@ float cutToHundredths(float distance) {
 
 std::string readCursorKey(Game& g) {
   const std::string key = g.screen.inkey();
-  if (key.size() == 2 && key[0] == '\0') {
-    const int scanCode = static_cast<unsigned char>(key[1]);
+  if (const int scanCode = scanCodeOf(key); scanCode >= 0) {
     for (const CursorStep& step : kCursorSteps) {
       if (step.scanCode == scanCode) {
         g.state.mapCursor.dx += step.dx;

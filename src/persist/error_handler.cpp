@@ -66,9 +66,9 @@ std::string errorMessage(int code) {
 // colour nor the pages change.
 void onRunTimeError(Game& g, int code) {
   Screen& s = g.screen;
-  // Closed through the file layer itself: a failing close here is part of the
-  // failure being reported, not a new one to report.
-  s.files().closeAll();
+  // A failing close here is part of the failure being reported; the screen
+  // drops errors raised while its handler runs.
+  s.closeAll();
   s.beep();
   s.locate(1, 1);
   s.printText("ERROR CODE", false);

@@ -15,7 +15,7 @@ constexpr int kSaveRecords = 317;
 std::vector<std::vector<Item>> persistentRecords(const GameState& state);
 // The whole file text, each record ended by CR LF.
 std::string persistentStateText(const GameState& state);
-// Writes every record with writeItems; stops at the first failing record.
+// Writes every record with writeItems, each one tried even after a failure.
 void writeStateRecords(Game& g);
 // Reads every record with readNumber/readString into the state; a record stops
 // at its first failing item.

@@ -153,7 +153,8 @@ int SequentialFiles::closeAll() {
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
     const int err = errno;
     std::remove(temp.c_str());
-    return err == ENOSPC ? errcode::DiskFull : errcode::PathFileAccess;
+    // The slot could not take the new file: reported as an open of it would be.
+    return openError(err, target, false);
   }
   syncDirectory(parentOf(target));
   return 0;
@@ -176,14 +177,14 @@ int SequentialFiles::writeItems(const std::vector<Item>& items) {
 // then up to a comma or the end of the line. A quoted item runs to its closing
 // quote, loses the quotes, and whatever follows it up to the comma or line end
 // is passed over.
-int SequentialFiles::readItem(std::string& raw, bool& quoted) {
+int SequentialFiles::readItem(std::string& raw) {
   if (!file_) return errcode::BadFileNumber;
   if (mode_ != Mode::Input) return errcode::BadFileMode;
   int c = std::fgetc(file_);
   while (c != EOF && (isBlank(c) || c == '\r' || c == '\n')) c = std::fgetc(file_);
   if (c == EOF) return errcode::InputPastEnd;
   raw.clear();
-  quoted = c == '"';
+  const bool quoted = c == '"';
   if (quoted) {
     while ((c = std::fgetc(file_)) != EOF && c != '"') raw += static_cast<char>(c);
     if (c == '"') c = std::fgetc(file_);
@@ -204,16 +205,14 @@ int SequentialFiles::readItem(std::string& raw, bool& quoted) {
 
 int SequentialFiles::readNumber(float& value) {
   std::string raw;
-  bool quoted = false;
-  if (const int code = readItem(raw, quoted)) return code;
+  if (const int code = readItem(raw)) return code;
   value = valueOf(raw);
   return 0;
 }
 
 int SequentialFiles::readString(std::string& value) {
   std::string raw;
-  bool quoted = false;
-  if (const int code = readItem(raw, quoted)) return code;
+  if (const int code = readItem(raw)) return code;
   value = std::move(raw);
   return 0;
 }

@@ -42,7 +42,7 @@ class SequentialFiles {
 
  private:
   enum class Mode { None, Input, Output };
-  int readItem(std::string& raw, bool& quoted);
+  int readItem(std::string& raw);
   std::string directory_;
   std::FILE* file_ = nullptr;
   Mode mode_ = Mode::None;

@@ -37,18 +37,16 @@ std::string Screen::inkey() {
 }
 
 void Screen::pushKey(const std::string& key) {
-  if (key.size() == 2 && key[0] == '\0') {
-    const int scanCode = static_cast<unsigned char>(key[1]);
-    if (scanCode >= scan::F1 && scanCode <= scan::F10) {
-      Trap& trap = traps_[static_cast<std::size_t>(scanCode - scan::F1 + 1)];
-      if (trap.handler && trap.armed) {
-        // A press while the key's own handler runs is swallowed, not queued.
-        if (!trap.running) trap.pending = true;
-        // It is still a key press: the keyboard was not idle, so a wait that
-        // follows (the handler's own waitKey) starts counting afresh.
-        emptyPolls_ = 0;
-        return;
-      }
+  const int scanCode = scanCodeOf(key);
+  if (scanCode >= scan::F1 && scanCode <= scan::F10) {
+    Trap& trap = traps_[static_cast<std::size_t>(scanCode - scan::F1 + 1)];
+    if (trap.handler && trap.armed) {
+      // A press while the key's own handler runs is swallowed, not queued.
+      if (!trap.running) trap.pending = true;
+      // It is still a key press: the keyboard was not idle, so a wait that
+      // follows (the handler's own waitKey) starts counting afresh.
+      emptyPolls_ = 0;
+      return;
     }
   }
   queue_.push_back(key);

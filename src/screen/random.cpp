@@ -14,8 +14,8 @@ std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); 
 }  // namespace
 
 void Random::seed(std::uint64_t seed) {
-  state_ = seed;
-  for (auto& w : words_) w = splitmix64(state_);
+  std::uint64_t stream = seed;
+  for (auto& w : words_) w = splitmix64(stream);
   draws_ = 0;
 }
 

@@ -15,7 +15,6 @@ class Random {
 
  private:
   std::uint64_t next64();
-  std::uint64_t state_ = 0;  // the seed stream that fills words_
   std::uint64_t draws_ = 0;
   std::uint64_t words_[4] = {};
 };

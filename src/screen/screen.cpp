@@ -13,6 +13,10 @@ std::string extendedKey(int scanCode) {
   return std::string{'\0', static_cast<char>(scanCode)};
 }
 
+int scanCodeOf(const std::string& key) {
+  return key.size() == 2 && key[0] == '\0' ? static_cast<unsigned char>(key[1]) : -1;
+}
+
 Screen::Screen() = default;
 Screen::~Screen() = default;
 

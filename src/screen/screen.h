@@ -50,6 +50,8 @@ constexpr int F1 = 59, F10 = 68, F11 = 133, F12 = 134;
 
 // The two-character string inkey() returns for an extended key.
 std::string extendedKey(int scanCode);
+// The scan code of such a key; -1 for any other key.
+int scanCodeOf(const std::string& key);
 
 // Run-time error codes met by the screen and file services.
 namespace errcode {

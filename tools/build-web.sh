@@ -3,10 +3,9 @@
 # vastaron.wasm, vastaron.data). Needs Debian's emscripten.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! command -v emcmake >/dev/null; then
-  sudo_cmd=""; [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -q emscripten console-data
-fi
+# shellcheck source=tools/packages-lib.sh
+source tools/packages-lib.sh
+install_packages cmake emscripten console-data
 export NODE_PATH=/usr/share/nodejs
 # emscripten keeps its library cache beside the compiler; when that is not
 # writable for this user, a private one is built (slow the first time).

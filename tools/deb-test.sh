@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo -n)
 
-if dpkg-query -W -f='${Status}\n' vastaron 2>/dev/null | grep -q '^install ok installed$'; then
+if [ -z "$(missing_packages vastaron)" ]; then
   fail "a vastaron package is installed already; this test installs and removes its own" \
     "(remove it first: apt-get remove vastaron)"
 fi

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/page_image.h"
+
 namespace {
 
 // The picture sheet: 13 pixels wide; the StarPort is its 13 rows from row 16.
@@ -20,13 +22,8 @@ constexpr int kSheetWidth = 13;
 constexpr int kStarPortTop = 15, kStarPortRows = 13;
 constexpr double kPixelShape = 480.0 / 350.0;  // how much taller than wide
 
-constexpr std::array<std::array<std::uint8_t, 3>, 16> kColours{{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
-constexpr std::array<std::uint8_t, 3> kSpace{0x00, 0x00, 0x22};  // the square behind
+using vastaron::kEgaPalette;
+constexpr vastaron::Rgb kSpace{0x00, 0x00, 0x22};  // the square behind
 
 [[noreturn]] void die(const std::string& why) {
   std::fprintf(stderr, "vastaron_make_icon: %s\n", why.c_str());
@@ -75,10 +72,10 @@ std::vector<std::uint8_t> drawIcon(const Sheet& sheet, int size) {
       const int ax = static_cast<int>((x + 0.5 - left) / unitX), ay = static_cast<int>((y + 0.5 - top) / unitY);
       if (x + 0.5 >= left && y + 0.5 >= top && ax < kSheetWidth && ay < kStarPortRows) {
         const int c = sheet[static_cast<std::size_t>(kStarPortTop + ay)][static_cast<std::size_t>(ax)];
-        if (c != 0) colour = kColours[static_cast<std::size_t>(c)];
+        if (c != 0) colour = kEgaPalette[static_cast<std::size_t>(c)];
       }
       std::uint8_t* p = &rgba[static_cast<std::size_t>((y * size + x) * 4)];
-      p[0] = colour[0], p[1] = colour[1], p[2] = colour[2], p[3] = 0xFF;
+      p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = 0xFF;
     }
   }
   return rgba;

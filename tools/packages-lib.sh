@@ -1,4 +1,4 @@
-# Shared by play.sh and test.sh: installs the Debian packages that are missing,
+# Shared by the build and test scripts: installs the Debian packages that are missing,
 # as root or through sudo, without asking anything.
 
 missing_packages() {

@@ -3,16 +3,9 @@
 # driven by playwright-core from npm. Prints the page's figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-need=()
-command -v emcmake >/dev/null || need+=(emscripten)
-command -v chromium >/dev/null || need+=(chromium)
-command -v node >/dev/null || need+=(nodejs)
-command -v npm >/dev/null || need+=(npm)
-[ -e /usr/share/consolefonts/cp865-8x14.psf.gz ] || need+=(console-data)
-if [ ${#need[@]} -gt 0 ]; then
-  sudo_cmd=""; [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${need[@]}"
-fi
+# shellcheck source=tools/packages-lib.sh
+source tools/packages-lib.sh
+install_packages chromium nodejs npm
 tools/build-web.sh
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 echo "page files (gzip -9 bytes):"

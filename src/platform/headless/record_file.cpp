@@ -115,8 +115,12 @@ KeyRecorder::KeyRecorder(const std::string& path, std::uint64_t seed) : path_(pa
   file_ = std::fopen(path.c_str(), "w");
   if (!file_) throw RecordError(path + ": cannot be written: " + std::strerror(errno));
   if (std::fprintf(file_, "%s\nseed %llu\n", kRecordHeader, static_cast<unsigned long long>(seed)) < 0 ||
-      std::fflush(file_) != 0)
-    throw RecordError(path + ": cannot be written: " + std::strerror(errno));
+      std::fflush(file_) != 0) {
+    const std::string why = std::strerror(errno);
+    std::fclose(file_);  // the destructor of a recorder never made does not run
+    file_ = nullptr;
+    throw RecordError(path + ": cannot be written: " + why);
+  }
 }
 
 KeyRecorder::~KeyRecorder() {

@@ -10,7 +10,7 @@
 #include "options.h"
 #include "platform/common/data_directory.h"
 #include "platform/common/program_loop.h"
-#include "platform/headless/record_file.h"
+#include "platform/common/record_file.h"
 #include "platform/headless/headless_run.h"
 #ifdef VASTARON_HAVE_WINDOW
 #include "platform/sdl/window_run.h"

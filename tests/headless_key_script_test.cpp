@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/key_script.h"
+#include "platform/common/key_script.h"
 #include "screen/screen.h"
 
 namespace vastaron {

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 
 #include "core/startup.h"
-#include "platform/headless/record_file.h"
+#include "platform/common/record_file.h"
 #include "platform/headless/headless_run.h"
 #include "screen/screen.h"
 #include "temp_dir.h"

@@ -11,7 +11,7 @@
 
 #include "core/game.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/key_script.h"
+#include "platform/common/key_script.h"
 #include "screen/host.h"
 #include "screen/program_end.h"
 #include "screen/text_reader.h"

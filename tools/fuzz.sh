@@ -57,7 +57,7 @@ mkdir -p "$build/crashes"
 for target in $targets; do
   clang++ -std=c++20 -O1 -g -Wall -Wextra -fsanitize=fuzzer $sanitize \
     -I"$root/src" -I"$root/tests" \
-    "$root/tests/fuzz/${target}_fuzz.cpp" "$root/src/platform/headless/key_script.cpp" \
+    "$root/tests/fuzz/${target}_fuzz.cpp" "$root/src/platform/common/key_script.cpp" \
     "$build/libvastaron_game.a" -o "$build/${target}_fuzz"
   mkdir -p "$build/corpus/$target"
   echo "== $target: $seconds s"

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -44,6 +45,12 @@ bool makeOutputDirectory(const std::string& directory) {
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   return std::filesystem::is_directory(directory, ec);
+}
+
+bool makeOutputDirectory(const std::string& directory, std::ostream& err) {
+  if (makeOutputDirectory(directory)) return true;
+  err << "vastaron: --out " << directory << ": not a directory that can be made\n";
+  return false;
 }
 
 }  // namespace vastaron

@@ -4,6 +4,7 @@
 // The headless runner always writes them; the window does when given --out.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,8 @@ void writeRunOutputs(const std::string& directory, const Page& visible, const st
 
 // Makes the output directory (and its parents); false when it cannot be made.
 bool makeOutputDirectory(const std::string& directory);
+// The same for a program's --out option: a directory that cannot be made is
+// reported on `err`.
+bool makeOutputDirectory(const std::string& directory, std::ostream& err);
 
 }  // namespace vastaron

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/key_script.h"
-#include "platform/headless/record_file.h"
+#include "platform/common/key_script.h"
+#include "platform/common/record_file.h"
 #include "platform/common/run_outputs.h"
 #include "screen/host.h"
 #include "screen/screen.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/headless/headless_host.h"
-#include "platform/headless/key_script.h"
+#include "platform/common/key_script.h"
 #include "platform/common/read_file.h"
 #include "platform/common/run_outputs.h"
 
@@ -34,10 +34,6 @@ std::vector<ScriptStep> loadScript(const HeadlessSettings& s) {
   }
 }
 
-void makeOutDirectory(const std::string& dir) {
-  if (!makeOutputDirectory(dir)) throw UsageError("--out " + dir + ": not a directory that can be made");
-}
-
 }  // namespace
 
 const char* endedLine(ProgramEnd::Reason reason) {
@@ -54,18 +50,15 @@ int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program
                 std::ostream& out, std::ostream& err) {
   std::vector<ScriptStep> script;
   const std::uint64_t seed = settings.replay ? settings.replay->seed : settings.seed;
-  std::unique_ptr<KeyRecorder> recorder;
   try {
     script = loadScript(settings);
-    makeOutDirectory(settings.outDirectory);
-    if (settings.recordFile) recorder = std::make_unique<KeyRecorder>(*settings.recordFile, seed);
   } catch (const UsageError& e) {
     err << "vastaron: " << e.what() << "\n";
     return kExitUsage;
-  } catch (const RecordError& e) {
-    err << "vastaron: --record " << e.what() << "\n";
-    return kExitUsage;
   }
+  std::unique_ptr<KeyRecorder> recorder;
+  if (!makeOutputDirectory(settings.outDirectory, err) || !startRecording(settings.recordFile, seed, recorder, err))
+    return kExitUsage;
 
   HeadlessHost host(std::move(script), settings.outDirectory);
   if (settings.replay) host.replay(KeyPlayback(settings.replay->keys));
@@ -83,10 +76,7 @@ int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program
         << " recorded keys not played; the replay went another way than the recorded run\n";
     failed = true;
   }
-  if (recorder && !recorder->finish()) {
-    err << "vastaron: --record " << recorder->error() << "\n";
-    failed = true;
-  }
+  if (!finishRecording(recorder.get(), err)) failed = true;
   try {
     writeRunOutputs(settings.outDirectory, screen->visiblePage(), host.tones(), outcome.finalState);
   } catch (const std::exception& e) {

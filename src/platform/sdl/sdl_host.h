@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/record_file.h"
+#include "platform/common/record_file.h"
 #include "platform/common/run_outputs.h"
 #include "screen/host.h"
 #include "screen/screen.h"

@@ -40,17 +40,9 @@ bool startSdl(bool mute, bool& withAudio, std::ostream& err) {
 
 int runWindow(const WindowSettings& settings, const ProgramFunction& program, std::ostream& err) {
   const std::uint64_t seed = settings.replay ? settings.replay->seed : settings.seed;
-  if (settings.outDirectory && !makeOutputDirectory(*settings.outDirectory)) {
-    err << "vastaron: --out " << *settings.outDirectory << ": not a directory that can be made\n";
-    return kExitUsage;
-  }
+  if (settings.outDirectory && !makeOutputDirectory(*settings.outDirectory, err)) return kExitUsage;
   std::unique_ptr<KeyRecorder> recorder;
-  try {
-    if (settings.recordFile) recorder = std::make_unique<KeyRecorder>(*settings.recordFile, seed);
-  } catch (const RecordError& e) {
-    err << "vastaron: --record " << e.what() << "\n";
-    return kExitUsage;
-  }
+  if (!startRecording(settings.recordFile, seed, recorder, err)) return kExitUsage;
   bool withAudio = false;
   if (!startSdl(settings.mute, withAudio, err)) return kExitFailure;
 
@@ -80,10 +72,7 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
     err << "vastaron: error: " << e.what() << "\n";
     status = kExitFailure;
   }
-  if (recorder && !recorder->finish()) {
-    err << "vastaron: --record " << recorder->error() << "\n";
-    status = kExitFailure;
-  }
+  if (!finishRecording(recorder.get(), err)) status = kExitFailure;
   SDL_Quit();
   return status;
 }

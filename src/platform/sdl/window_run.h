@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/common/program_loop.h"
-#include "platform/headless/record_file.h"
+#include "platform/common/record_file.h"
 
 namespace vastaron {
 

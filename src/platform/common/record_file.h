@@ -16,6 +16,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iosfwd>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -69,6 +72,15 @@ class KeyRecorder {
   std::FILE* file_ = nullptr;
   std::string error_;
 };
+
+// A program's --record option: the recorder writing `path`, none without a
+// path. A file that cannot be made is reported on `err`, and the result is
+// false.
+bool startRecording(const std::optional<std::string>& path, std::uint64_t seed,
+                    std::unique_ptr<KeyRecorder>& recorder, std::ostream& err);
+// Closes the recording, if any; a write that failed on the way is reported on
+// `err`, and the result is false.
+bool finishRecording(KeyRecorder* recorder, std::ostream& err);
 
 // Hands out a recording's keys at the polls they were recorded at.
 class KeyPlayback {

@@ -1,5 +1,5 @@
 // The key script.
-#include "platform/headless/key_script.h"
+#include "platform/common/key_script.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,12 +1,13 @@
 // Recorded games.
-#include "platform/headless/record_file.h"
+#include "platform/common/record_file.h"
 
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <ostream>
 
 #include "platform/common/read_file.h"
-#include "platform/headless/key_script.h"
+#include "platform/common/key_script.h"
 
 namespace vastaron {
 namespace {
@@ -125,6 +126,24 @@ KeyRecorder::KeyRecorder(const std::string& path, std::uint64_t seed) : path_(pa
 
 KeyRecorder::~KeyRecorder() {
   if (file_) std::fclose(file_);
+}
+
+bool startRecording(const std::optional<std::string>& path, std::uint64_t seed,
+                    std::unique_ptr<KeyRecorder>& recorder, std::ostream& err) {
+  if (!path) return true;
+  try {
+    recorder = std::make_unique<KeyRecorder>(*path, seed);
+    return true;
+  } catch (const RecordError& e) {
+    err << "vastaron: --record " << e.what() << "\n";
+    return false;
+  }
+}
+
+bool finishRecording(KeyRecorder* recorder, std::ostream& err) {
+  if (!recorder || recorder->finish()) return true;
+  err << "vastaron: --record " << recorder->error() << "\n";
+  return false;
 }
 
 void KeyRecorder::fail(const std::string& what) {

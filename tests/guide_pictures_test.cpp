@@ -43,12 +43,7 @@ std::string trim(const std::string& s) {
   return s.substr(first, last - first + 1);
 }
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using vastaron::testing::readFile;
 
 // name | seed | text ; text ; ... | keys   (the keys column keeps any '|')
 std::vector<Scene> loadScenes() {

@@ -41,12 +41,7 @@ constexpr const char* kSaveKeys = "  {F1}5 0000Q0000Q13 ";
 constexpr const char* kTempMark = ".VASTARON.SV3.tmp";
 constexpr int kCannotTrace = 126;  // the child's exit status when ptrace is refused
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::readFile;
 
 void writeFile(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary | std::ios::trunc) << text;

@@ -38,12 +38,7 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::readFile;
 
 struct SaveGame : TestGame {
   TempDir dir{"records"};
@@ -160,7 +155,7 @@ TEST(SaveRecordsFile, WrittenRecordsReadBackIntoAFreshState) {
   writeStateRecords(out.game);
   out.screen.closeAll();
   EXPECT_TRUE(out.codes.empty());
-  const std::string written = fileText(out.file());
+  const std::string written = readFile(out.file());
   EXPECT_EQ(written, persistentStateText(out.state));
 
   SaveGame in;

@@ -27,12 +27,7 @@ struct ScreenFiles : ::testing::Test {
   void writeRaw(const std::string& name, const std::string& content) {
     std::ofstream(dir / name, std::ios::binary) << content;
   }
-  std::string readRaw(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string readRaw(const std::string& name) { return testing::readFile(dir / name); }
   std::vector<std::string> entries() {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());

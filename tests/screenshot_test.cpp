@@ -18,12 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::readFile;
 
 class Screenshot : public ::testing::Test {
  protected:

@@ -337,12 +337,20 @@ TEST(StartupPictureFile, ShippedSheetLoadsCleanlyWithOnePodBlockPerPod) {
 
 // ---- start-up and the title screen ---------------------------------------
 
-TEST(StartupTitle, RunsUpToTheTitleAndWaitsForAKey) {
-  TestGame t;
+// A game started in an empty scratch directory with seed `seed`; with
+// `shippedPictures` its picture file is the one shipped with the game,
+// otherwise there is none to be found.
+struct TitleGame : TestGame {
   TempDir dir{"startup"};
-  t.game.paths.gameDirectory = dir.path.string();
-  t.game.paths.dataDirectory = (fs::path(VASTARON_SOURCE_DIR) / "data").string();
-  t.game.seed = 7;
+  explicit TitleGame(std::uint64_t seed, bool shippedPictures = true) {
+    game.paths.gameDirectory = dir.path.string();
+    if (shippedPictures) game.paths.dataDirectory = (fs::path(VASTARON_SOURCE_DIR) / "data").string();
+    game.seed = seed;
+  }
+};
+
+TEST(StartupTitle, RunsUpToTheTitleAndWaitsForAKey) {
+  TitleGame t(7);
   t.state.ship[1][3].name = "S.S. Stale";
   t.state.player[2].credits = 99;
   t.state.currentPlayer = 2;
@@ -361,11 +369,7 @@ TEST(StartupTitle, RunsUpToTheTitleAndWaitsForAKey) {
 }
 
 TEST(StartupTitle, AKeyClearsTheTitleAndFunctionKeysStayDisarmed) {
-  TestGame t;
-  TempDir dir{"startup"};
-  t.game.paths.gameDirectory = dir.path.string();
-  t.game.paths.dataDirectory = (fs::path(VASTARON_SOURCE_DIR) / "data").string();
-  t.game.seed = 3;
+  TitleGame t(3);
   // As after a restart from play: both keys were armed.
   t.screen.keyOn(1);
   t.screen.keyOn(10);
@@ -378,11 +382,7 @@ TEST(StartupTitle, AKeyClearsTheTitleAndFunctionKeysStayDisarmed) {
 }
 
 TEST(StartupTitle, FunctionKeysOnTheTitleOpenNothing) {
-  TestGame t;
-  TempDir dir{"startup"};
-  t.game.paths.gameDirectory = dir.path.string();
-  t.game.paths.dataDirectory = (fs::path(VASTARON_SOURCE_DIR) / "data").string();
-  t.game.seed = 3;
+  TitleGame t(3);
   t.keys("{F1}");
   EXPECT_TRUE(t.run([&] { startUp(t.game); }));  // the key is taken as the title's key
   EXPECT_EQ(t.screen.activePage(), 0);
@@ -393,11 +393,7 @@ TEST(StartupTitle, FunctionKeysOnTheTitleOpenNothing) {
 
 TEST(StartupTitle, SameSeedSameTitleAndTheHandlerIsInstalled) {
   auto titleOf = [](std::uint64_t seed) {
-    TestGame t;
-    TempDir dir{"startup"};
-    t.game.paths.gameDirectory = dir.path.string();
-    t.game.paths.dataDirectory = (fs::path(VASTARON_SOURCE_DIR) / "data").string();
-    t.game.seed = seed;
+    TitleGame t(seed);
     t.run([&] { startUp(t.game); });
     t.screen.raiseError(53);
     EXPECT_EQ(textAt(t, 1, 1, 14), "ERROR CODE 53 ");
@@ -408,10 +404,7 @@ TEST(StartupTitle, SameSeedSameTitleAndTheHandlerIsInstalled) {
 }
 
 TEST(StartupTitle, MissingPictureFileStillReachesTheTitle) {
-  TestGame t;
-  TempDir dir{"startup"};
-  t.game.paths.gameDirectory = dir.path.string();
-  t.game.seed = 7;
+  TitleGame t(7, false);
   t.run([&] { startUp(t.game); });
   EXPECT_EQ(textAt(t, 5, 30, 14), "Vastaron v1.00");
   EXPECT_EQ(t.host.tones.size(), 42u);
@@ -431,13 +424,10 @@ TEST(StartupTitle, LoadingMessageStandsWhileThePicturesLoad) {
       shown.push_back(readTextGrid(screen->visiblePage()));
     }
   };
-  TestGame t;
+  TitleGame t(7, false);
   SnapshotHost host;
   host.screen = &t.screen;
   t.screen.setHost(&host);
-  TempDir dir{"startup"};
-  t.game.paths.gameDirectory = dir.path.string();
-  t.game.seed = 7;
   t.run([&] { startUp(t.game); });
   ASSERT_EQ(host.shown.size(), 42u);
   // Each beep comes before its report is printed: the second beep shows the
@@ -452,11 +442,7 @@ TEST(StartupTitle, LoadingMessageStandsWhileThePicturesLoad) {
 // After the title's key a new galaxy is made and play begins: the run then
 // waits on the galaxy overview.
 TEST(StartupTitle, ProgramGoesOnToANewGameAndPlay) {
-  TestGame t;
-  TempDir dir{"startup"};
-  t.game.paths.gameDirectory = dir.path.string();
-  t.game.paths.dataDirectory = (fs::path(VASTARON_SOURCE_DIR) / "data").string();
-  t.game.seed = 7;
+  TitleGame t(7);
   t.keys("x");
   EXPECT_FALSE(t.run([&] { runProgram(t.game); }));
   EXPECT_EQ(t.state.player[1].credits, 36000);

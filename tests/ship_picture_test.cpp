@@ -175,7 +175,7 @@ TEST(ShipPicture, ChangesOnlyThePixelsItDraws) {
     SCOPED_TRACE(std::to_string(d.n) + " pods, control " + std::to_string(d.control));
     const Page onBlack = drawnOnBlack(d);
     PictureScreen p;
-    p.screen.page(0).fill(1);
+    p.screen.line(0, 0, 639, 349, 1, LineShape::FilledBox);
     p.draw(d);
     const Page& onBlue = p.screen.page(0);
     for (std::size_t i = 0; i < onBlue.size(); ++i)

@@ -104,7 +104,7 @@ void buildPictures(Game& g, const SheetColours& sheet) {
     for (int c = 1; c <= kSheetWidth; ++c) psetColour(s, c, r, sheet[r][c]);
   drawPlayerOneMirror(s);
   capturePictures(s, g.pictures);
-  s.page(work) = kept;
+  s.setPage(work, kept);
   s.setPages(shown);
 }
 

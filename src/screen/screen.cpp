@@ -13,6 +13,14 @@ std::string extendedKey(int scanCode) {
   return std::string{'\0', static_cast<char>(scanCode)};
 }
 
+void Screen::setPage(int n, const Page& pixels) {
+  if (n != 0 && n != 1) return;
+  Page& page = pages_[static_cast<std::size_t>(n)];
+  if (page == pixels) return;
+  page = pixels;
+  touch();
+}
+
 int scanCodeOf(const std::string& key) {
   return key.size() == 2 && key[0] == '\0' ? static_cast<unsigned char>(key[1]) : -1;
 }

@@ -96,7 +96,8 @@ class Screen {
   int background() const { return background_; }
 
   const Page& page(int n) const { return pages_[n]; }
-  Page& page(int n) { return pages_[n]; }
+  // Puts a whole page back as it was kept (page 0 or 1; any other does nothing).
+  void setPage(int n, const Page& pixels);
   const Page& visiblePage() const { return pages_[visible_]; }
   // Counts every change of any page's pixels; a host compares it to skip
   // sending an unchanged page.

@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   t.game.paths.dataDirectory.clear();  // this file and no other
   vastaron::installErrorHandler(t.game);
   // Something on the other page that the load must put back.
-  vastaron::Page& other = t.screen.page(1);
-  for (std::size_t i = 0; i < other.size(); ++i) other[i] = static_cast<std::uint8_t>((i * 7 / 640) % 16);
-  const vastaron::Page before = other;
+  vastaron::Page before{};
+  for (std::size_t i = 0; i < before.size(); ++i) before[i] = static_cast<std::uint8_t>((i * 7 / 640) % 16);
+  t.screen.setPage(1, before);
 
   const bool ended = t.run([&] { vastaron::loadPictures(t.game); });
 

@@ -16,6 +16,13 @@ if(NOT _gz EQUAL 0)
   message(FATAL_ERROR "Could not unpack ${VASTARON_FONT_FILE} (package console-data).")
 endif()
 file(READ "${_psf}" _hex HEX)
+# A PSF1 font (magic 36 04) of 256 glyphs 14 rows high: 4 header bytes, then
+# 14 bytes a glyph. Any other font would draw the text screen as blanks.
+string(SUBSTRING "${_hex}" 0 8 _header)
+if(NOT _header MATCHES "^3604..0e$")
+  message(FATAL_ERROR "${VASTARON_FONT_FILE} is not an 8x14 console font; "
+    "the game needs cp865-8x14.psf.gz from Debian's console-data package.")
+endif()
 string(LENGTH "${_hex}" _len)
 math(EXPR _bytes "${_len} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," _array "${_hex}")

@@ -13,17 +13,17 @@ constexpr std::size_t kHeaderSize = 4;  // magic 0x36 0x04, mode, bytes per glyp
 constexpr std::size_t kGlyphHeight = 14;
 }
 
-std::uint8_t glyphRow(std::uint8_t ch, int y) {
-  const std::size_t height = kFontPsfSize > kHeaderSize ? kFontPsf[3] : 0;
-  if (y < 0 || static_cast<std::size_t>(y) >= height) return 0;
-  const std::size_t at = kHeaderSize + ch * height + static_cast<std::size_t>(y);
-  return at < kFontPsfSize ? kFontPsf[at] : 0;
-}
-
+// A font that is not 256 glyphs of 14 rows draws, and reads back, as blanks.
 const std::uint8_t* glyphRows(std::uint8_t ch) {
   static const std::uint8_t blank[kGlyphHeight] = {};
   const bool usable = kFontPsfSize >= kHeaderSize + 256u * kGlyphHeight && kFontPsf[3] == kGlyphHeight;
   return usable ? kFontPsf + kHeaderSize + ch * kGlyphHeight : blank;
+}
+
+// Reading a page back uses the very rows that drawing uses.
+std::uint8_t glyphRow(std::uint8_t ch, int y) {
+  if (y < 0 || static_cast<std::size_t>(y) >= kGlyphHeight) return 0;
+  return glyphRows(ch)[y];
 }
 
 }  // namespace vastaron

@@ -5,7 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=tools/packages-lib.sh
 source tools/packages-lib.sh
-install_packages cmake emscripten console-data
+need=(console-data)
+command -v cmake >/dev/null || need+=(cmake)
+command -v emcmake >/dev/null || need+=(emscripten)
+install_packages "${need[@]}"
 export NODE_PATH=/usr/share/nodejs
 # emscripten keeps its library cache beside the compiler; when that is not
 # writable for this user, a private one is built (slow the first time).

@@ -5,7 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=tools/packages-lib.sh
 source tools/packages-lib.sh
-install_packages chromium nodejs npm
+# Looked for as commands: node and npm may come from outside Debian's packages.
+need=()
+command -v chromium >/dev/null || need+=(chromium)
+command -v node >/dev/null || need+=(nodejs)
+command -v npm >/dev/null || need+=(npm)
+[ ${#need[@]} -eq 0 ] || install_packages "${need[@]}"
 tools/build-web.sh
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 echo "page files (gzip -9 bytes):"

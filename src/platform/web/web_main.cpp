@@ -3,7 +3,8 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <iostream>
+#include <cstdio>
+#include <exception>
 #include <string>
 
 #include "core/game.h"
@@ -45,13 +46,19 @@ int main() {
   screen.setDirectory(kSaveDirectory);
   // The same start-up, play and restart loop as the desktop program; the
   // page's read-outs follow the game that is running. A failure is reported
-  // on the browser's console, and the page is told the game ended either way.
+  // on the browser's console (through stdio: the iostreams would add a third
+  // to the page's size), and the page is told the game ended either way.
   const GamePaths paths{kSaveDirectory, kDataDirectory};
-  ProgramOutcome outcome;
-  runGamesReporting(screen, paths, seedFromTimeOfDay(), [](Game& game) {
-    currentGame = &game;
-    runProgram(game);
-  }, outcome, std::cerr);
+  try {
+    runGames(screen, paths, seedFromTimeOfDay(), [](Game& game) {
+      currentGame = &game;
+      runProgram(game);
+    });
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vastaron: error: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "vastaron: error: unexpected exception\n");
+  }
   currentGame = nullptr;
   EM_ASM({ if (Module.vastaronEnded) Module.vastaronEnded(); });
   return 0;

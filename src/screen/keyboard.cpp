@@ -74,6 +74,8 @@ void Screen::keyOff(int n) {
 
 bool Screen::keyArmed(int n) const { return validKey(n) && traps_[static_cast<std::size_t>(n)].armed; }
 
+bool Screen::keyRunning(int n) const { return validKey(n) && traps_[static_cast<std::size_t>(n)].running; }
+
 void Screen::checkTraps() {
   for (int n = 1; n <= 10; ++n) {
     Trap& trap = traps_[static_cast<std::size_t>(n)];

@@ -41,6 +41,19 @@ enum class LineShape { Line, Box, FilledBox };
 // Kinds of item the line editor can be asked for.
 enum class InputKind { Number, String };
 
+// The screen a line is typed on.
+enum class InputScreen {
+  // Text that follows on line after line: a refused line is answered with
+  // "Redo from start" on a new line and the prompt again below it.
+  Scrolling,
+  // A screen laid out by rows that must never scroll: the typed line stays on
+  // the prompt's row, and a refused line is cleared and asked again in place,
+  // with "Redo from start" on the row below (above, for a prompt on the last
+  // row) until a line is accepted, when that row is put back as it was. After
+  // Enter the cursor goes to the next row, on the last row to its column 1.
+  Fixed,
+};
+
 // Extended keys arrive as character 0 followed by the scan code.
 namespace scan {
 constexpr int Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79,
@@ -149,16 +162,20 @@ class Screen {
   void keyOn(int n);
   void keyOff(int n);
   bool keyArmed(int n) const;
+  // True while the handler of function key n runs.
+  bool keyRunning(int n) const;
   // Step boundary: runs any pending handler. inkey() and the line editor call it.
   void checkTraps();
 
   // The line editor: prints prompt + "? ", reads a line with Backspace editing
   // until Enter (at most 255 characters), then parses comma-separated items of
   // the kinds asked for. On a mismatch prints "Redo from start" on a new line and
-  // asks again. After Enter the cursor is on the next line.
-  std::vector<Item> inputLine(const std::string& prompt, const std::vector<InputKind>& kinds);
-  float inputNumber(const std::string& prompt);
-  std::string inputString(const std::string& prompt);
+  // asks again. After Enter the cursor is on the next line. On a Fixed screen
+  // see InputScreen.
+  std::vector<Item> inputLine(const std::string& prompt, const std::vector<InputKind>& kinds,
+                              InputScreen screen = InputScreen::Scrolling);
+  float inputNumber(const std::string& prompt, InputScreen screen = InputScreen::Scrolling);
+  std::string inputString(const std::string& prompt, InputScreen screen = InputScreen::Scrolling);
 
   // ---- sound -------------------------------------------------------------
   // A square tone in hertz for ticks of 1/18.2 second; returns at once, a
@@ -203,6 +220,7 @@ class Screen {
   void scrollUp();
   void newLine();
   void printCharacter(std::uint8_t ch);
+  std::string readTypedLine(bool stayOnRow);
   void drawEllipse(float x, float y, float rx, float ry, int colour, bool arc, float start, float end);
   void pollHost();
 

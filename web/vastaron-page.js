@@ -20,10 +20,12 @@ var Module = (function () {
     Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
   };
   // The numeric keypad always steers like the cursor keys, in its own layout.
+  // Its centre, 5, has no cursor meaning and does nothing, Num Lock on or off.
   const keypad = {
     Numpad7: 71, Numpad8: 72, Numpad9: 73, Numpad4: 75, Numpad6: 77, Numpad1: 79, Numpad2: 80, Numpad3: 81,
     Numpad0: 82, NumpadDecimal: 83,
   };
+  const deadKeys = new Set(['Numpad5']);
   const plainKeys = { Enter: 13, NumpadEnter: 13, Backspace: 8, Tab: 9, Escape: 27 };
   // Function keys the browser keeps for itself (reload, fullscreen, tools).
   const browserKeys = new Set(['F5', 'F11', 'F12']);
@@ -37,6 +39,7 @@ var Module = (function () {
   };
 
   function keyCode(event) {
+    if (deadKeys.has(event.code)) return -1;
     if (event.code in keypad) return EXTENDED + keypad[event.code];
     if (event.code in plainKeys) return plainKeys[event.code];
     if (event.key in plainKeys) return plainKeys[event.key];

@@ -1,6 +1,6 @@
 // Browser test of the web build: loads the page from a local server in
-// Debian's chromium, plays to a ship's panel, saves a game at the end of the
-// round, reloads the page and restores it.
+// Debian's chromium, plays to a ship's panel, tries the keypad in the shipyard,
+// saves a game at the end of the round, reloads the page and restores it.
 //   node tests/web/web_test.mjs [build-web]
 import { chromium } from 'playwright-core';
 import http from 'node:http';
@@ -66,6 +66,20 @@ async function press(page, keys) {
   }
 }
 
+// Keypad digits as a browser sends them with Num Lock on: the keypad's code
+// with the digit as its key and text (playwright's own keypad presses are
+// those of Num Lock off).
+async function pressKeypadDigits(page, digits) {
+  const cdp = await page.context().newCDPSession(page);
+  for (const d of digits) {
+    const key = { code: `Numpad${d}`, key: d, text: d, unmodifiedText: d, windowsVirtualKeyCode: 96 + Number(d), isKeypad: true };
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...key });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+    await page.waitForTimeout(30);
+  }
+  await cdp.detach();
+}
+
 // Skips every ship of both players and quits both shipyards, ending the round.
 async function playOutRound(page) {
   for (;;) {
@@ -122,6 +136,29 @@ try {
   await press(page, ['5']);
   await waitForText(page, 'AUTO GAME OPTIONS ACTIVATED.', 'the confirmation');
   await press(page, ['Space']);
+
+  // The keypad in player 1's shipyard, Num Lock on (the keys type digits in
+  // a browser): its 5 does nothing and its 1 is End, which the menu ignores;
+  // the digit row's 5 buys the design.
+  for (;;) {
+    const screen = await screenText(page);
+    if (screen.includes('Q=Quit space station stuff')) break;
+    if (screen.includes('0-SKIP')) await press(page, ['0']);
+    else if (screen.includes('Press any key') || screen.includes('warper') || screen.includes('sucked'))
+      await press(page, ['Space']);
+    else await page.waitForTimeout(50);
+  }
+  const beforeKeypad = await stateText(page);
+  await pressKeypadDigits(page, ['5', '1']);
+  await page.waitForTimeout(300);
+  const afterKeypad = await screenText(page);
+  if (afterKeypad.includes('Ship added to fleet.') || afterKeypad.includes('1-Laser pod'))
+    throw new Error(`a keypad key acted as a digit in the shipyard:\n${afterKeypad}`);
+  if ((await stateText(page)) !== beforeKeypad) throw new Error('a keypad key changed the game in the shipyard');
+  await press(page, ['Digit5']);
+  await waitForText(page, 'Ship added to fleet.', 'the purchase with the digit row');
+  await press(page, ['Space']);
+
   await playOutRound(page);
   await press(page, ['1', '4']);
   await waitForText(page, 'Game saved.. Press any key to continue...', 'the save');
@@ -143,7 +180,7 @@ try {
   await waitForText(page, 'Game loaded.. Press any key to continue...', 'the restore');
   const restored = await stateText(page);
   if (restored !== saved) throw new Error('the restored game differs from the saved one');
-  console.log(`web test passed: title after ${titleMs} ms; waiting at the action menu the page used ${waitingCpu.toFixed(2)}% of a core; game saved, reloaded and restored`);
+  console.log(`web test passed: title after ${titleMs} ms; waiting at the action menu the page used ${waitingCpu.toFixed(2)}% of a core; keypad 5 and 1 ignored in the shipyard; game saved, reloaded and restored`);
 } catch (e) {
   failed = true;
   console.error('web test FAILED:', e.message);

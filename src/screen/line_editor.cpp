@@ -131,7 +131,12 @@ std::vector<Item> Screen::inputLine(const std::string& prompt, const std::vector
     printText(prompt + "? ", false);
     const std::string line = readTypedLine(true);
     if (auto items = parseItems(line, kinds)) {
-      if (hidden) putBlock(0, messageTop, *hidden, PutAction::Pset);
+      if (hidden) {
+        const float x = lastX_, y = lastY_;  // text leaves the graphics cursor alone
+        putBlock(0, messageTop, *hidden, PutAction::Pset);
+        lastX_ = x;
+        lastY_ = y;
+      }
       locate(row < kTextRows ? row + 1 : row, 1);
       return std::move(*items);
     }

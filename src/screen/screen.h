@@ -47,10 +47,11 @@ enum class InputScreen {
   // "Redo from start" on a new line and the prompt again below it.
   Scrolling,
   // A screen laid out by rows that must never scroll: the typed line stays on
-  // the prompt's row (which must leave room for an answer after the prompt), and a refused line is cleared and asked again in place,
-  // with "Redo from start" on the row below (above, for a prompt on the last
-  // row) until a line is accepted, when that row is put back as it was. After
-  // Enter the cursor goes to the next row, on the last row to its column 1.
+  // the prompt's row (which must leave room for an answer after the prompt),
+  // and a refused line is cleared and asked again in place, with "Redo from
+  // start" on the row below (above, for a prompt on the last row) until a
+  // line is accepted, when that row is put back as it was. After Enter the
+  // cursor goes to the next row, on the last row to its column 1.
   Fixed,
 };
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -234,7 +235,7 @@ class Screen {
   float lastX_ = 0, lastY_ = 0;  // graphics cursor
   std::uint64_t generation_ = 0;
 
-  std::vector<std::string> queue_;
+  std::deque<std::string> queue_;  // keys are taken from the front, one at a time
   int emptyPolls_ = 0;
   struct Trap {
     std::function<void()> handler;

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the restore as the file of slot 1. Whatever the
 // file holds, the restore must end normally, report its failures through the
 // error handler, and touch nothing but the saved part of the game.
+// libFuzzer options: -max_len=65536
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

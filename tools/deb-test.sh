@@ -70,7 +70,7 @@ echo "ok: installed with apt-get"
 GAME=/usr/games/vastaron
 for f in "$GAME" /usr/share/vastaron/VASTARON.DAT /usr/share/applications/vastaron.desktop "$metainfo" \
   /usr/share/man/man6/vastaron.6.gz /usr/share/doc/vastaron/copyright /usr/share/doc/vastaron/changelog.gz \
-  /usr/share/doc/vastaron/GUIDE.md \
+  /usr/share/doc/vastaron/GUIDE.md /usr/share/doc/vastaron/QUIRKS.md \
   /usr/share/icons/hicolor/48x48/apps/vastaron.png /usr/share/icons/hicolor/256x256/apps/vastaron.png; do
   [ -s "$f" ] || fail "the package did not install $f"
 done

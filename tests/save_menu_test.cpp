@@ -25,6 +25,7 @@
 #include "core/startup.h"
 #include "persist/error_handler.h"
 #include "persist/save_records.h"
+#include "ports/port_menu.h"
 #include "temp_dir.h"
 #include "test_game.h"
 
@@ -558,6 +559,41 @@ TEST(SaveMenu, StartingTheGameRemovesTheLeftoversOfEverySlot) {
   s.g.paths.dataDirectory = VASTARON_SOURCE_DIR "/data";
   s.t.run([&] { startUp(s.g); });  // up to the title's wait
   EXPECT_EQ(namesIn(s.dir), std::set<std::string>{"VASTARON.SV1"});
+}
+
+// The repair prompt asks until the count can be paid; with credits below 0
+// nothing can, and only F1 got out. Every game a restore accepts can leave it
+// with 0, whatever it holds at the ends of its ranges; the trap is refused.
+TEST(SaveMenu, TheRepairPromptCanBeLeftInEveryGameARestoreAccepts) {
+  struct Case {
+    float credits, armor, podCount;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {0, -5, 4, true},    {0.5f, 0.25f, 0, true}, {1e9f, 12.5f, 4, true},
+      {0, 3.75f, 2, true}, {-1000, 1, 2, false},   {-0.5f, 1, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.credits) + " credits, armor " + std::to_string(c.armor));
+    SaveGame s;
+    fillFixture(s.t.state);
+    GameState slot = s.t.state;
+    slot.player[1].credits = c.credits;
+    Ship& ship = slot.ship[1][1];
+    ship.armor = c.armor;
+    ship.podCount = c.podCount;
+    writeBytes(s.dir.file("VASTARON.SV4"), persistentStateText(slot));
+    EXPECT_EQ(restoreSlot(s.g, 4), c.accepted);
+    if (!c.accepted) {
+      EXPECT_EQ(s.codes, std::vector<int>{13});
+      continue;
+    }
+    s.t.state.currentPlayer = 1;
+    s.t.state.currentShip = 1;
+    s.t.keys("0{Enter}");
+    EXPECT_TRUE(s.t.run([&] { repairShip(s.g, 600); })) << "the prompt did not let go";
+    EXPECT_EQ(s.t.state.player[1].credits, c.credits);
+  }
 }
 
 }  // namespace

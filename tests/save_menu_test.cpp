@@ -439,12 +439,10 @@ struct FileSizeLimit {
 
 TEST(SaveMenu, AFailedSaveLeavesTheSlotsEarlierGameIntact) {
   const std::string earlier = "1,2,3,4,5,6\r\n" + std::string(5000, '7') + "\r\n";
-  enum class Setup { DiskFull, SlotIsADirectory, SlotIsAPipe, SlotLinksToADevice, NoSuchDirectory };
-  const std::pair<Setup, int> setups[] = {{Setup::DiskFull, 61},
-                                          {Setup::SlotIsADirectory, 75},
-                                          {Setup::SlotIsAPipe, 75},
-                                          {Setup::SlotLinksToADevice, 75},
-                                          {Setup::NoSuchDirectory, 76}};
+  enum class Setup { DiskFull, SlotIsADirectory, SlotIsAPipe, SlotLinksToADevice, SlotLinksToItself, NoSuchDirectory };
+  const std::pair<Setup, int> setups[] = {{Setup::DiskFull, 61},           {Setup::SlotIsADirectory, 75},
+                                          {Setup::SlotIsAPipe, 75},        {Setup::SlotLinksToADevice, 75},
+                                          {Setup::SlotLinksToItself, 57},  {Setup::NoSuchDirectory, 76}};
   for (const auto& [setup, code] : setups) {
     SCOPED_TRACE(static_cast<int>(setup));
     SaveGame s;
@@ -453,6 +451,7 @@ TEST(SaveMenu, AFailedSaveLeavesTheSlotsEarlierGameIntact) {
     if (setup == Setup::SlotIsADirectory) fs::create_directory(slot);
     else if (setup == Setup::SlotIsAPipe) ASSERT_EQ(mkfifo(slot.c_str(), 0644), 0);
     else if (setup == Setup::SlotLinksToADevice) fs::create_symlink("/dev/null", slot);
+    else if (setup == Setup::SlotLinksToItself) fs::create_symlink("VASTARON.SV3", slot);
     else writeBytes(slot, earlier);
     if (setup == Setup::NoSuchDirectory) s.t.screen.setDirectory(s.dir.file("missing"));
     bool restored = true;
@@ -466,7 +465,7 @@ TEST(SaveMenu, AFailedSaveLeavesTheSlotsEarlierGameIntact) {
     const fs::file_status kept = fs::symlink_status(slot);
     if (setup == Setup::SlotIsADirectory) EXPECT_TRUE(fs::is_directory(kept));
     else if (setup == Setup::SlotIsAPipe) EXPECT_TRUE(fs::is_fifo(kept));
-    else if (setup == Setup::SlotLinksToADevice) EXPECT_TRUE(fs::is_symlink(kept));
+    else if (setup == Setup::SlotLinksToADevice || setup == Setup::SlotLinksToItself) EXPECT_TRUE(fs::is_symlink(kept));
     else EXPECT_EQ(readBytes(slot), earlier);
     // No half-written file is left behind.
     EXPECT_EQ(namesIn(s.dir), std::set<std::string>{"VASTARON.SV3"});

@@ -189,6 +189,9 @@ int SequentialFiles::openOutputSafely(const std::string& name) {
   const std::string target = followLinks(resolve(name));
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
+  // Only a slot that does not exist yet may be missing (a loop of links, say,
+  // is refused rather than replaced by a file).
+  if (!exists && errno != ENOENT) return openError(errno, target, false);
   if (exists && !S_ISREG(st.st_mode)) return errcode::PathFileAccess;
   if (exists) {
     // A slot the player may not write keeps its game: the save fails as

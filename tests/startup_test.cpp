@@ -58,12 +58,6 @@ struct PictureGame : TestGame {
   }
 };
 
-std::vector<int> repeated(int first, int code, int times) {
-  std::vector<int> v{first};
-  v.insert(v.end(), static_cast<std::size_t>(times), code);
-  return v;
-}
-
 // The characters of the visible page from (row, column) on, read cell by cell;
 // a cell that is no glyph (a star over a blank, say) reads as '?'.
 std::string textAt(const TestGame& t, int row, int column, std::size_t length) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's figures under Xvfb, printed in one run:
 #  - start to first frame: from starting the program to its ready line (printed
-#    once the title is in the window), the median of several starts;
+#    once the title is in the window), the median of several starts, beside
+#    that of a bare SDL program showing one frame (tools/sdl-floor.c);
 #  - peak memory (the largest resident set, VmHWM) after 10 s at the title, and
 #    whether a GL driver was loaded;
 #  - idle CPU over those seconds at the title, as a share of one core;
@@ -32,7 +33,8 @@ else
 fi
 GAME="$BUILD/vastaron"
 PROBE="$BUILD/vastaron_frame_probe"
-for tool in Xvfb xdpyinfo xdotool "$GAME" "$PROBE"; do
+FLOOR="$BUILD/vastaron_sdl_floor"
+for tool in Xvfb xdpyinfo xdotool "$GAME" "$PROBE" "$FLOOR"; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing" >&2; exit 1; }
 done
 GAME_RENDER_DRIVER=${GAME_RENDER_DRIVER:-}
@@ -51,18 +53,20 @@ status_kb() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$GAME_PID/status"; }
 xvfb_start
 echo "window figures ($(basename "$GAME") in $BUILD, renderer: ${GAME_RENDER_DRIVER:-as the game chooses})"
 
-# ---- start to first frame: the ready line read through a pipe as it comes
+# ---- start to first frame: the ready line read through a pipe as it comes.
+# Each start of the game is followed by one of a bare SDL program that shows
+# one frame in a window of the same size (tools/sdl-floor.c): what no SDL
+# program here starts faster than, under the machine's load of the moment.
 render_env=(env -u SDL_RENDER_DRIVER)
 [ -n "$GAME_RENDER_DRIVER" ] && render_env=(env SDL_RENDER_DRIVER="$GAME_RENDER_DRIVER")
 mkfifo "$WORK/ready.fifo"
-: >"$WORK/starts"
-for _ in $(seq 1 "$STARTS"); do
+time_to_ready() {
+  local out=$1 t0 t1 seen=0 line
+  shift
   t0=$EPOCHREALTIME
-  "${render_env[@]}" SDL_AUDIODRIVER=dummy VASTARON_READY=1 \
-    "$GAME" --seed 1 --dir "$WORK/game" >"$WORK/ready.fifo" 2>"$WORK/start.err" </dev/null &
+  "${render_env[@]}" SDL_AUDIODRIVER=dummy VASTARON_READY=1 "$@" >"$WORK/ready.fifo" 2>"$WORK/start.err" </dev/null &
   GAME_PID=$!
   exec {ready}<"$WORK/ready.fifo"
-  seen=0
   while IFS= read -r -t 30 line <&"$ready"; do
     [ "$line" = "vastaron: ready" ] && { seen=1; break; }
   done
@@ -71,12 +75,19 @@ for _ in $(seq 1 "$STARTS"); do
   wait "$GAME_PID" 2>/dev/null || true
   GAME_PID=""
   exec {ready}<&-
-  [ "$seen" = 1 ] || fail "the game printed no ready line: $(cat "$WORK/start.err")"
-  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f\n", (b - a) * 1000 }' >>"$WORK/starts"
+  [ "$seen" = 1 ] || fail "$1 printed no ready line: $(cat "$WORK/start.err")"
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f\n", (b - a) * 1000 }' >>"$out"
+}
+: >"$WORK/starts"
+: >"$WORK/floor"
+for _ in $(seq 1 "$STARTS"); do
+  time_to_ready "$WORK/starts" "$GAME" --seed 1 --dir "$WORK/game"
+  time_to_ready "$WORK/floor" "$FLOOR"
 done
 fastest=$(sort -g "$WORK/starts" | head -n1)
 slowest=$(sort -g "$WORK/starts" | tail -n1)
-echo "start to first frame: median $(median <"$WORK/starts") ms of $STARTS starts (min $fastest, max $slowest)"
+echo "start to first frame: median $(median <"$WORK/starts") ms of $STARTS starts (min $fastest, max $slowest);" \
+  "a bare SDL window: median $(median <"$WORK/floor") ms"
 
 # ---- 10 s at the title: peak memory and idle CPU (the last 9 s of them)
 RUN=title
@@ -136,9 +147,11 @@ od -An -v -td2 -w2 "$WORK/sweep.raw" | awk -v rate=44100 -v asked="$(awk 'BEGIN 
 if command -v hyperfine >/dev/null; then
   hyperfine -N --warmup 5 --runs 50 --export-json "$WORK/headless.json" \
     "$GAME --headless --keys '' --dir $WORK/game --out $WORK" >/dev/null 2>&1
-  awk -F'[:,]' '/"mean"/ { m = $2 } /"median"/ { d = $2 } END {
-    printf "headless start, empty script: mean %.1f ms, median %.1f ms (hyperfine, 50 runs)\n", m * 1000, d * 1000 }' \
-    "$WORK/headless.json"
+  # The first of each key is the whole run's (the per-run lists come later).
+  awk -F'[:,]' '/"mean"/ && !m { m = $2 } /"median"/ && !d { d = $2 } /"user"/ && !u { u = $2 }
+    /"system"/ && !y { y = $2 } END {
+    printf "headless start, empty script: mean %.1f ms, median %.1f ms, CPU %.1f ms (hyperfine, 50 runs)\n",
+           m * 1000, d * 1000, (u + y) * 1000 }' "$WORK/headless.json"
 else
   : >"$WORK/headless"
   for _ in $(seq 1 30); do

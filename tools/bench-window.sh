@@ -17,19 +17,18 @@
 #
 #   tools/bench-window.sh [BUILD-DIR]
 #
-# BUILD-DIR defaults to build-bench-window, built here as a Release build.
+# BUILD-DIR defaults to build-play, the optimised build a player gets (built
+# here by its preset). The figures swing with the machine's load; the bare SDL
+# window, started in turn with the game, shows how much.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 if [ -n "${1:-}" ]; then
   BUILD=$(cd "$1" && pwd)
 else
-  BUILD="$ROOT/build-bench-window"
-  mkdir -p "$BUILD"
-  if ! { cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVASTARON_TESTS=OFF -DVASTARON_BENCH=OFF &&
-         cmake --build "$BUILD" -j"$(nproc)"; } >"$BUILD/build.log" 2>&1; then
-    cat "$BUILD/build.log" >&2
-    exit 1
-  fi
+  # shellcheck source=tools/packages-lib.sh
+  source "$ROOT/tools/packages-lib.sh"
+  build_preset play >/dev/null
+  BUILD="$ROOT/build-play"
 fi
 GAME="$BUILD/vastaron"
 PROBE="$BUILD/vastaron_frame_probe"

@@ -93,7 +93,7 @@ TEST(ToneQueue, PendingCountsDownAsTheDeviceTakesSamples) {
   EXPECT_EQ(q.pending(), 282);
   q.fill(b.data(), 300);
   EXPECT_EQ(q.pending(), 0);
-  EXPECT_EQ(b[281], -ToneQueue::kAmplitude * (b[281] < 0 ? 1 : -1));  // still sounding
+  EXPECT_EQ(std::abs(b[281]), ToneQueue::kAmplitude);  // the last sample of the second tone
   EXPECT_EQ(b[282], 0);
 }
 

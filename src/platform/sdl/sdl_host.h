@@ -45,9 +45,6 @@ class SdlHost : public Host {
   // The audio thread's side of the tone queue.
   void fillAudio(std::int16_t* samples, int count);
 
-  // How the window shows the page (the framebuffer where GL would be software).
-  Presentation presentation() const { return presentation_; }
-
   // Every tone the game asked for, for a run's sound.txt.
   const std::vector<Tone>& tones() const { return tones_; }
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/game.h"
-#include "persist/error_handler.h"
-#include "persist/save_menu.h"
-#include "persist/save_records.h"
-#include "screen/host.h"
 #include "page_memset.h"
+#include "play/error_handler.h"
+#include "play/save_menu.h"
+#include "screen/host.h"
+#include "state/game.h"
+#include "state/save_records.h"
 
 namespace vastaron {
 namespace {

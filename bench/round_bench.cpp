@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/game.h"
-#include "core/startup.h"
-#include "core/status_panel.h"
-#include "core/turn_loop.h"
-#include "map/overview.h"
-#include "screen/host.h"
+#include "flow/ship_turn.h"
+#include "flow/startup.h"
+#include "flow/turn_loop.h"
 #include "page_memset.h"
+#include "play/overview.h"
+#include "screen/host.h"
+#include "state/game.h"
 
 namespace vastaron {
 namespace {

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/game_state.h"
-#include "screen/screen.h"
-#include "ships/shipyard.h"
 #include "page_memset.h"
+#include "play/shipyard.h"
+#include "screen/screen.h"
+#include "state/game_state.h"
 
 namespace vastaron {
 namespace {

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/startup.h"
+#include "flow/startup.h"
 #include "options.h"
 #include "platform/common/data_directory.h"
 #include "platform/common/program_loop.h"

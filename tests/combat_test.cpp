@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "map/combat.h"
+#include "play/combat.h"
 #include "test_game.h"
 
 namespace vastaron {

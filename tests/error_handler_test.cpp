@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "persist/error_handler.h"
+#include "play/error_handler.h"
 #include "temp_dir.h"
 #include "test_game.h"
 

@@ -1,6 +1,6 @@
 // F1, the options box, and F10, the overview page: both work on page 1 and
 // give the play screen on page 0 back untouched.
-#include "core/function_keys.h"
+#include "flow/function_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
-#include "persist/save_menu.h"
-#include "persist/save_records.h"
+#include "flow/startup.h"
 #include "platform/common/program_loop.h"
+#include "play/save_menu.h"
 #include "screen/program_end.h"
+#include "state/save_records.h"
 #include "test_game.h"
 
 namespace vastaron {

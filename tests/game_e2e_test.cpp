@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
-#include "core/turn_loop.h"
-#include "persist/save_records.h"
+#include "flow/startup.h"
+#include "flow/turn_loop.h"
 #include "screen/number_form.h"
+#include "state/save_records.h"
 #include "temp_dir.h"
 #include "test_game.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/hazards.h"
+#include "play/hazards.h"
 #include "test_game.h"
 
 namespace vastaron {

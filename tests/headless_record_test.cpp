@@ -11,7 +11,7 @@
 
 #include <sys/wait.h>
 
-#include "core/startup.h"
+#include "flow/startup.h"
 #include "platform/common/record_file.h"
 #include "platform/headless/headless_run.h"
 #include "screen/screen.h"

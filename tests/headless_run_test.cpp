@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "persist/save_records.h"
 #include "platform/common/program_loop.h"
 #include "platform/headless/headless_run.h"
 #include "screen/screen.h"
+#include "state/save_records.h"
 #include "temp_dir.h"
 
 namespace vastaron {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/status_panel.h"
-#include "map/map_cursor.h"
+#include "play/map_cursor.h"
+#include "play/panel.h"
 #include "screen/number_form.h"
 #include "test_game.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "map/map_view.h"
+#include "play/map_view.h"
 #include "test_game.h"
 
 namespace vastaron {

@@ -22,14 +22,14 @@
 #include <thread>
 #include <vector>
 
-#include "core/startup.h"
-#include "core/turn_loop.h"
-#include "persist/save_records.h"
+#include "flow/startup.h"
+#include "flow/turn_loop.h"
 #include "platform/common/program_loop.h"
 #include "platform/headless/headless_host.h"
 #include "screen/host.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
+#include "state/save_records.h"
 
 namespace vastaron::monkey {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "map/movement.h"
+#include "play/movement.h"
 #include "test_game.h"
 
 namespace vastaron {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/new_game.h"
-#include "ships/ship_names.h"
+#include "rules/new_game.h"
+#include "rules/ship_names.h"
 #include "test_game.h"
 
 namespace vastaron {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "map/overview.h"
+#include "play/overview.h"
 #include "test_game.h"
 
 namespace vastaron {

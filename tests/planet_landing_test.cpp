@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/planet_landing.h"
+#include "play/planet_landing.h"
 #include "screen/text_reader.h"
 #include "test_game.h"
 

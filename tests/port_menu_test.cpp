@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ports/port_menu.h"
-#include "ports/starport_replacement.h"
+#include "play/port_menu.h"
+#include "play/starport_replacement.h"
 #include "screen/text_reader.h"
 #include "test_game.h"
 

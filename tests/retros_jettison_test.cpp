@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/retros_jettison.h"
-#include "core/status_panel.h"
+#include "flow/ship_turn.h"
+#include "play/retros_jettison.h"
 #include "test_game.h"
 
 namespace vastaron {

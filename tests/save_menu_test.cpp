@@ -1,6 +1,6 @@
 // The save/restore menu: the slot prompts, the save file's layout, restoring,
 // and what a missing, short or unwritable slot file does.
-#include "persist/save_menu.h"
+#include "play/save_menu.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
-#include "persist/error_handler.h"
-#include "persist/save_records.h"
-#include "ports/port_menu.h"
+#include "flow/startup.h"
+#include "play/error_handler.h"
+#include "play/port_menu.h"
+#include "state/save_records.h"
 #include "temp_dir.h"
 #include "test_game.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/new_game.h"
-#include "persist/error_handler.h"
-#include "persist/save_records.h"
+#include "play/error_handler.h"
+#include "rules/new_game.h"
 #include "screen/number_form.h"
+#include "state/save_records.h"
 #include "temp_dir.h"
 #include "test_game.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/ship_data.h"
+#include "play/ship_data.h"
 #include "screen/text_reader.h"
 #include "test_game.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "ships/ship_names.h"
+#include "rules/ship_names.h"
 #include "test_game.h"
 
 namespace vastaron {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "map/ship_picture.h"
+#include "play/drawing.h"
 #include "screen/screen.h"
 
 namespace vastaron {

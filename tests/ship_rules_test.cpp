@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
-#include "ships/ship_rules.h"
+#include "rules/ship_rules.h"
+#include "state/game_state.h"
 
 namespace vastaron {
 namespace {

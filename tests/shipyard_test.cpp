@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "map/ship_picture.h"
+#include "play/drawing.h"
+#include "play/shipyard.h"
+#include "rules/ship_names.h"
 #include "screen/strings.h"
-#include "ships/ship_names.h"
-#include "ships/shipyard.h"
 #include "test_game.h"
 
 namespace vastaron {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/space_port.h"
+#include "play/space_port.h"
 #include "screen/text_reader.h"
 #include "test_game.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/starport_docking.h"
+#include "play/starport_docking.h"
 #include "screen/text_reader.h"
 #include "test_game.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/starport_replacement.h"
+#include "play/starport_replacement.h"
 #include "screen/text_reader.h"
 #include "test_game.h"
 

@@ -14,8 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/startup.h"
-#include "persist/error_handler.h"
+#include "flow/startup.h"
+#include "play/drawing.h"
+#include "play/error_handler.h"
+#include "play/key_readers.h"
 #include "screen/random.h"
 #include "temp_dir.h"
 #include "test_game.h"

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/status_panel.h"
+#include "flow/ship_turn.h"
+#include "play/panel.h"
 #include "test_game.h"
 
 namespace vastaron {

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/game.h"
-#include "platform/headless/headless_host.h"
 #include "platform/common/key_script.h"
+#include "platform/headless/headless_host.h"
 #include "screen/host.h"
 #include "screen/program_end.h"
 #include "screen/text_reader.h"
+#include "state/game.h"
 
 namespace vastaron::testing {
 

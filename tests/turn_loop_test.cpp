@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/function_keys.h"
-#include "core/turn_loop.h"
+#include "flow/function_keys.h"
+#include "flow/turn_loop.h"
 #include "test_game.h"
 
 namespace vastaron {

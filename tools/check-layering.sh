@@ -1,10 +1,78 @@
 #!/usr/bin/env bash
-# Game code never includes a platform header; only the window host includes SDL.
+# The folders of src/ depend one way. Each folder may include only the
+# folders its row of the table names (itself among them); any other include
+# of ours is a broken layer. The device libraries belong to one host each,
+# and POSIX headers only to the files that need them.
+# Usage: tools/check-layering.sh SOURCE_DIR
 set -eu
-cd "$1"
-bad=$(grep -rlE '#include *[<"](SDL|emscripten|platform/)' src/screen src/core src/map src/ports src/ships src/persist || true)
-sdl=$(grep -rlE '#include *[<"]SDL' src --include='*.cpp' --include='*.h' | grep -v '^src/platform/sdl/' || true)
-if [ -n "$bad$sdl" ]; then
-  echo "layering broken by:"; echo "$bad"; echo "$sdl"; exit 1
+cd "$1/src"
+
+game='screen state rules play flow'
+declare -A allowed=(
+  [screen]='screen'
+  [state]='screen state'
+  [rules]='screen state rules'
+  [play]='screen state rules play'
+  [flow]="$game"
+  [opponent]="$game opponent"
+  [platform/common]="$game opponent platform/common"
+  [platform/headless]="$game opponent platform/common platform/headless"
+  [platform/sdl]="$game opponent platform/common platform/sdl"
+  [platform/web]="$game opponent platform/common platform/web"
+  [platform/net]="$game opponent platform/common platform/net"
+  [.]="$game opponent platform/common platform/headless platform/sdl platform/web platform/net ."
+)
+
+# Device libraries: the one folder that may include each.
+declare -A library_home=(
+  [SDL]='platform/sdl'
+  [SDL2]='platform/sdl'
+  [png]='platform/common'
+  [emscripten]='platform/web'
+  [boost]='platform/net'
+  [X11]='platform/sdl'
+)
+
+# POSIX headers: the files that may include them, and why.
+declare -A posix_users=(
+  [screen/files.cpp]='the sequential files, their locks and the folder listing'
+  [main.cpp]='execv of the window program'
+  [platform/sdl/display_facts.cpp]='a look at the X display before SDL starts'
+  [platform/sdl/sdl_host.cpp]='waiting on the window events and a deadline'
+  [platform/web/web_host.cpp]='the stamp of a save slot in the page file system'
+)
+posix='unistd|fcntl|dirent|poll|pwd|grp|dlfcn|spawn|termios|signal\.h|sys/[a-z_]+|netinet/[a-z_]+|arpa/[a-z_]+|netdb'
+
+folder_of() {  # the table row a source file or included header belongs to
+  case "$1" in
+    platform/*/*) echo "${1%/*}" ;;
+    */*) echo "${1%%/*}" ;;
+    *) echo . ;;
+  esac
+}
+
+broken=()
+while IFS= read -r file; do
+  from=$(folder_of "$file")
+  if [ -z "${allowed[$from]+x}" ]; then
+    broken+=("$file: folder $from is not in the layering table"); continue
+  fi
+  while IFS= read -r header; do
+    to=$(folder_of "$header")
+    case " ${allowed[$from]} " in *" $to "*) ;; *) broken+=("$file includes $header ($from -> $to)") ;; esac
+  done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
+  while IFS= read -r header; do
+    lib=${header%%/*}; lib=${lib%%.*}; lib=${lib%%_*}
+    if [ -n "${library_home[$lib]+x}" ] && [ "$from" != "${library_home[$lib]}" ]; then
+      broken+=("$file includes <$header>, which only ${library_home[$lib]} may")
+    fi
+    if [[ "$header" =~ ^($posix)(\.h)?$ ]] && [ -z "${posix_users[$file]+x}" ]; then
+      broken+=("$file includes the POSIX header <$header>; only the files listed in tools/check-layering.sh may")
+    fi
+  done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>.*/\1/p' "$file")
+done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
+
+if [ ${#broken[@]} -gt 0 ]; then
+  echo "layering broken:"; printf '  %s\n' "${broken[@]}"; exit 1
 fi
 echo "layering ok"

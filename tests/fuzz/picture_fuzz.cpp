@@ -10,9 +10,9 @@
 #include <string>
 
 #include "../test_game.h"
+#include "flow/startup.h"
 #include "fuzz_support.h"
-#include "core/startup.h"
-#include "persist/error_handler.h"
+#include "play/error_handler.h"
 
 namespace {
 

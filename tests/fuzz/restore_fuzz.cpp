@@ -10,9 +10,9 @@
 
 #include "../test_game.h"
 #include "fuzz_support.h"
-#include "persist/error_handler.h"
-#include "persist/save_menu.h"
-#include "persist/save_records.h"
+#include "play/error_handler.h"
+#include "play/save_menu.h"
+#include "state/save_records.h"
 
 namespace {
 

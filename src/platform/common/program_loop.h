@@ -7,8 +7,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "core/game.h"
 #include "screen/program_end.h"
+#include "state/game.h"
 
 namespace vastaron {
 

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "persist/save_records.h"
 #include "platform/common/page_image.h"
 #include "screen/number_form.h"
 #include "screen/text_reader.h"
+#include "state/save_records.h"
 
 namespace vastaron {
 

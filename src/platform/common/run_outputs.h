@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
 #include "screen/screen.h"
+#include "state/game_state.h"
 
 namespace vastaron {
 

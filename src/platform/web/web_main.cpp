@@ -12,15 +12,15 @@
 #include <optional>
 #include <string>
 
-#include "core/game.h"
-#include "core/startup.h"
-#include "persist/save_records.h"
+#include "flow/startup.h"
 #include "platform/common/key_journal.h"
 #include "platform/common/key_sources.h"
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
 #include "platform/web/web_host.h"
 #include "screen/text_reader.h"
+#include "state/game.h"
+#include "state/save_records.h"
 
 // Fetches the record file named by the page address's "replay" parameter, at
 // most `limit` bytes of it. 0 when there is none; 1 with the file's bytes, or

@@ -1,0 +1,150 @@
+// F1: the options box drawn over a copy of the play screen on page 1.
+// F10: the galaxy overview on a cleared page 1.
+// Both leave page 0, the play screen, untouched and return to it.
+#include "flow/function_keys.h"
+
+#include <optional>
+#include <string>
+
+#include "play/key_readers.h"
+#include "play/overview.h"
+#include "screen/program_end.h"
+#include "screen/strings.h"
+
+namespace vastaron {
+
+namespace {
+
+constexpr int kBoxColour = 14;
+constexpr int kPlayColour = 15;
+
+// One line of a double-ruled box: left corner or side, the inside, right.
+std::string boxLine(int left, const std::string& inside, int right) {
+  return characterOf(left) + inside + characterOf(right);
+}
+
+std::string rule(int width) { return copies(width, characterOf(205)); }
+
+// Prints the lines from `row` downwards, each at `column`.
+void printBoxAt(Screen& s, int row, int column, const std::string* lines, int count) {
+  s.locate(row, column);
+  for (int i = 0; i < count; ++i) {
+    s.locateColumn(column);
+    s.printText(lines[i]);
+  }
+}
+
+void showOptionsBox(Screen& s) {
+  const std::string lines[] = {
+      boxLine(201, rule(16), 187),
+      boxLine(186, " 1-CANCEL       ", 186),
+      boxLine(186, " 5-AUTO OPTIONS ", 186),
+      boxLine(186, " 9-RESTART      ", 186),
+      boxLine(186, " 0-QUIT         ", 186),
+      boxLine(200, rule(16), 188),
+  };
+  printBoxAt(s, 9, 32, lines, 6);
+}
+
+void showConfirmationBox(Screen& s) {
+  const std::string lines[] = {
+      boxLine(201, rule(30), 187),
+      boxLine(186, " AUTO GAME OPTIONS ACTIVATED. ", 186),
+      boxLine(200, rule(30), 188),
+  };
+  printBoxAt(s, 10, 25, lines, 3);
+}
+
+// "5": the save/restore menu opens at the end of this round. Asking again
+// before then changes nothing.
+void requestSaveMenu(Game& g) {
+  Screen& s = g.screen;
+  g.state.optionsPending = 1;
+  s.copyPage(0, 1);  // wipes the options box from the visible page
+  // The confirmation belongs on page 1, never over the play screen, and in
+  // the box's yellow.
+  s.setPages(1, 1);
+  s.setColor(kBoxColour);
+  showConfirmationBox(s);
+  waitKey(g);
+}
+
+[[noreturn]] void restartProgram(Game& g) {
+  Screen& s = g.screen;
+  s.setPages(0, 0);
+  s.clearScreen();
+  // main starts over with a fresh game; nothing of this one is kept.
+  g.state.reset();
+  throw RestartProgram{};
+}
+
+// The text cursor of the interrupted screen, put back when a handler returns:
+// a line being typed or a menu printing line after line goes on where it was,
+// not after the handler's own lines.
+struct SavedCursor {
+  Screen& s;
+  int row = s.cursorRow(), column = s.cursorColumn();
+  void restore() const { s.restoreCursor(row, column); }
+};
+
+// What the interrupted screen shows. Play goes on in white on page 0. A key
+// opened inside the other one (F10 inside the options box, F1 over the
+// overview) gives back the other's page 1, visible, and its colour, because
+// the other one still waits for its key: what the player sees is what waits.
+struct InterruptedScreen {
+  Screen& s;
+  bool insideOther;
+  std::optional<Page> page1;
+  int active = s.activePage(), visible = s.visiblePageNumber(), colour = s.foreground();
+  InterruptedScreen(Screen& screen, int otherKey) : s(screen), insideOther(screen.keyRunning(otherKey)) {
+    if (insideOther) page1 = s.page(1);
+  }
+  void restore() const {
+    if (!insideOther) {
+      s.setColor(kPlayColour);
+      s.setPages(0, 0);
+      return;
+    }
+    s.setPage(1, *page1);
+    s.setColor(colour);
+    s.setPages(active, visible);
+  }
+};
+
+}  // namespace
+
+void registerFunctionKeys(Game& g) {
+  g.screen.onKey(1, [&g] { showOptionsMenu(g); });
+  g.screen.onKey(10, [&g] { showOverviewPage(g); });
+}
+
+void showOptionsMenu(Game& g) {
+  Screen& s = g.screen;
+  const SavedCursor cursor{s};
+  const InterruptedScreen interrupted{s, 10};
+  s.copyPage(0, 1);
+  s.setPages(1, 1);
+  s.setColor(kBoxColour);
+  showOptionsBox(s);
+  const std::string key = readKeyFrom(g, "1590", true);
+  if (key == "5") requestSaveMenu(g);
+  if (key == "9") restartProgram(g);
+  // Quitting asks nothing and does not return to the text screen.
+  if (key == "0") throw ProgramEnd{ProgramEnd::Reason::Quit};
+  interrupted.restore();
+  cursor.restore();
+}
+
+void showOverviewPage(Game& g) {
+  Screen& s = g.screen;
+  const SavedCursor cursor{s};
+  const InterruptedScreen interrupted{s, 1};
+  s.setPages(1, 1);
+  s.clearScreen();
+  showGalaxyOverview(g);
+  // Play always goes on in white after either function key.
+  interrupted.restore();
+  cursor.restore();
+}
+
+}  // namespace vastaron

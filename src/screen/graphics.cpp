@@ -81,15 +81,23 @@ void Screen::line(float x1, float y1, float x2, float y2, int colour, LineShape 
   const int cy1 = std::max(ay, 0), cy2 = std::min(by, kScreenHeight - 1);
   if (cx1 > cx2 || cy1 > cy2) return;
   if (shape == LineShape::FilledBox) {
-    // Row by row: the map view clears the whole screen this way every turn.
     const std::uint8_t c = pageColour(colour);
     Page& page = pages_[active_];
     const std::size_t width = static_cast<std::size_t>(cx2 - cx1 + 1);
+    const int rows = cy2 - cy1 + 1;
+    std::uint8_t* const first = page.data() + static_cast<std::size_t>(cy1 * kScreenWidth + cx1);
     bool changed = false;
-    for (int y = cy1; y <= cy2; ++y) {
-      std::uint8_t* row = page.data() + static_cast<std::size_t>(y * kScreenWidth + cx1);
-      if (!changed) changed = std::any_of(row, row + width, [c](std::uint8_t p) { return p != c; });
-      std::memset(row, c, width);
+    if (width == static_cast<std::size_t>(kScreenWidth)) {
+      // Whole rows lie end to end: one block (the map view clears the screen this way every turn).
+      const std::size_t size = width * static_cast<std::size_t>(rows);
+      changed = anyPixelDiffers(first, size, c);
+      std::memset(first, c, size);
+    } else {
+      for (int r = 0; r < rows; ++r) {
+        std::uint8_t* const row = first + static_cast<std::size_t>(r) * kScreenWidth;
+        if (!changed) changed = anyPixelDiffers(row, width, c);
+        std::memset(row, c, width);
+      }
     }
     if (changed) touch();
     return;
@@ -158,9 +166,47 @@ double normalAngle(double t) {
   return t < 0 ? t + kTwoPi : t;
 }
 
-bool inArc(double t, double start, double end) {
-  if (start <= end) return t >= start - kAngleSlack && t <= end + kAngleSlack;
-  return t >= start - kAngleSlack || t <= end + kAngleSlack;
+// Where a point lies on an arc, without an arctangent per pixel. The point's
+// angle t in [0, 2 pi) is the direction of (x, y) (see angleOf); it is
+// compared with a limit by the sign of a cross product, which matches
+// comparing the arctangent whenever the point is clearly off the limit's ray.
+// A point within a hair of the ray (or of the opposite one) takes the
+// arctangent after all, so every pixel is the one the arctangent would pick.
+struct ArcLimit {
+  double angle, cosine, sine;
+  bool upper;  // angle < pi: the limit's ray points into y > 0
+  explicit ArcLimit(double t) : angle(t), cosine(std::cos(t)), sine(std::sin(t)), upper(t < kTwoPi / 2) {}
+};
+
+double angleOf(double x, double y) {
+  const double t = std::atan2(y, x);
+  return t < 0 ? t + kTwoPi : t;
+}
+
+// -1, 0 or 1 as the point's angle is below, at or above the limit's.
+int compareAngle(double x, double y, const ArcLimit& limit) {
+  const double cross = limit.cosine * y - limit.sine * x;
+  if (std::fabs(cross) <= 1e-9 * (std::fabs(x) + std::fabs(y))) {
+    const double t = angleOf(x, y);
+    return t < limit.angle ? -1 : (t > limit.angle ? 1 : 0);
+  }
+  const bool upper = y > 0 || (y == 0 && x > 0);  // the point's angle is below pi
+  if (upper != limit.upper) return upper ? -1 : 1;
+  return cross > 0 ? 1 : -1;
+}
+
+// t >= limit for the point's angle t.
+bool atOrAbove(double x, double y, const ArcLimit& limit) {
+  if (!(limit.angle > 0)) return limit.angle <= 0;  // every angle is >= 0; NaN: none
+  if (limit.angle >= kTwoPi) return false;
+  return compareAngle(x, y, limit) >= 0;
+}
+
+// t <= limit for the point's angle t.
+bool atOrBelow(double x, double y, const ArcLimit& limit) {
+  if (!(limit.angle < kTwoPi)) return limit.angle >= kTwoPi;  // every angle is < 2 pi; NaN: none
+  if (limit.angle < 0) return false;
+  return compareAngle(x, y, limit) <= 0;
 }
 
 }  // namespace
@@ -184,15 +230,20 @@ void Screen::drawEllipse(float x, float y, float rx, float ry, int colour, bool 
   if (e > kTwoPi + kAngleSlack) e = normalAngle(e);
   s = std::min(s, kTwoPi);
   e = std::min(e, kTwoPi);
-  // The angle t of a point is the one with (cx + a cos t, cy - b sin t).
-  auto angleOf = [&](long dx, long dy) {
-    const double t = (a == 0 || b == 0) ? std::atan2(-static_cast<double>(dy), static_cast<double>(dx))
-                                        : std::atan2(-static_cast<double>(dy) * a, static_cast<double>(dx) * b);
-    return t < 0 ? t + kTwoPi : t;
+  // The angle t of a point is the one with (cx + a cos t, cy - b sin t), the
+  // direction of (dx b, -dy a); the ends count with a little slack.
+  const bool flat = a == 0 || b == 0;
+  const double xScale = flat ? 1.0 : static_cast<double>(b), yScale = flat ? 1.0 : static_cast<double>(a);
+  const ArcLimit from(s - kAngleSlack), to(e + kAngleSlack);
+  const bool wraps = !(s <= e);  // end before start: the arc runs through angle 0
+  auto inArc = [&](long dx, long dy) {
+    const double px = static_cast<double>(dx) * xScale, py = -static_cast<double>(dy) * yScale;
+    if (wraps) return atOrAbove(px, py, from) || atOrBelow(px, py, to);
+    return atOrAbove(px, py, from) && atOrBelow(px, py, to);
   };
   const bool fullTurn = s <= kAngleSlack && e >= kTwoPi - kAngleSlack;
   walkEllipse(a, b, [&](long dx, long dy) {
-    if (fullTurn || (dx == 0 && dy == 0) || inArc(angleOf(dx, dy), s, e))
+    if (fullTurn || (dx == 0 && dy == 0) || inArc(dx, dy))
       putPixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy), colour);
   });
   // The exact ends belong to the arc too, so lines drawn to them meet it.

@@ -17,6 +17,43 @@ constexpr double kTwoPi = 6.283185307179586;
 // float (pi/2 rounded) still takes the pixel that lies exactly on it.
 constexpr double kAngleSlack = 1e-5;
 
+// Sets pixels of one colour on a page and remembers whether any changed, so a
+// primitive counts as one change however many pixels it sets.
+struct Plotter {
+  std::uint8_t* page;
+  std::uint8_t colour;
+  bool changed = false;
+
+  void pixel(int x, int y) {
+    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
+    std::uint8_t& p = page[static_cast<std::size_t>(y * kScreenWidth + x)];
+    changed |= p != colour;
+    p = colour;
+  }
+  // The pixels from x1 to x2 (x1 <= x2) of row y, clipped to the page.
+  void run(int y, int x1, int x2) {
+    if (y < 0 || y >= kScreenHeight) return;
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, kScreenWidth - 1);
+    if (x1 > x2) return;
+    std::uint8_t* const from = page + static_cast<std::size_t>(y * kScreenWidth + x1);
+    const auto width = static_cast<std::size_t>(x2 - x1 + 1);
+    if (!changed) changed = anyPixelDiffers(from, width, colour);
+    std::memset(from, colour, width);
+  }
+  // The pixels from y1 to y2 (y1 <= y2) of column x, clipped to the page.
+  void column(int x, int y1, int y2) {
+    if (x < 0 || x >= kScreenWidth) return;
+    y1 = std::max(y1, 0);
+    y2 = std::min(y2, kScreenHeight - 1);
+    for (int y = y1; y <= y2; ++y) {
+      std::uint8_t& p = page[static_cast<std::size_t>(y * kScreenWidth + x)];
+      changed |= p != colour;
+      p = colour;
+    }
+  }
+};
+
 }  // namespace
 
 void Screen::putPixel(int x, int y, int colour) {
@@ -70,9 +107,13 @@ void Screen::line(float x1, float y1, float x2, float y2, int colour, LineShape 
   int ax = nearestPixel(x1), ay = nearestPixel(y1), bx = nearestPixel(x2), by = nearestPixel(y2);
   lastX_ = x2;
   lastY_ = y2;
-  auto plot = [&](int x, int y) { putPixel(x, y, colour); };
+  Plotter plot{pages_[active_].data(), pageColour(colour)};
   if (shape == LineShape::Line) {
-    walkLine(ax, ay, bx, by, plot);
+    // A level or upright line is the same run of pixels the walk would take.
+    if (ay == by) plot.run(ay, std::min(ax, bx), std::max(ax, bx));
+    else if (ax == bx) plot.column(ax, std::min(ay, by), std::max(ay, by));
+    else walkLine(ax, ay, bx, by, [&](int x, int y) { plot.pixel(x, y); });
+    if (plot.changed) touch();
     return;
   }
   if (ax > bx) std::swap(ax, bx);
@@ -102,14 +143,11 @@ void Screen::line(float x1, float y1, float x2, float y2, int colour, LineShape 
     if (changed) touch();
     return;
   }
-  for (int x = cx1; x <= cx2; ++x) {
-    putPixel(x, ay, colour);
-    putPixel(x, by, colour);
-  }
-  for (int y = cy1; y <= cy2; ++y) {
-    putPixel(ax, y, colour);
-    putPixel(bx, y, colour);
-  }
+  plot.run(ay, cx1, cx2);
+  plot.run(by, cx1, cx2);
+  plot.column(ax, cy1, cy2);
+  plot.column(bx, cy1, cy2);
+  if (plot.changed) touch();
 }
 
 namespace {
@@ -209,6 +247,34 @@ bool atOrBelow(double x, double y, const ArcLimit& limit) {
   return compareAngle(x, y, limit) <= 0;
 }
 
+// Which of a quadrant's points an arc takes: all, none, or each as tested.
+enum class QuadrantPart { All, None, Tested };
+
+// The quadrant of a point (not the centre) by the direction (x, y) of its
+// angle t: 0 for t in [0, pi/2], 1 for (pi/2, pi), 2 for [pi, 3 pi/2], 3 for
+// (3 pi/2, 2 pi); the ends of each range are where atan2 puts the axes.
+int quadrantOf(double x, double y) {
+  if (y > 0 || (y == 0 && x > 0)) return x >= 0 ? 0 : 1;
+  return x <= 0 ? 2 : 3;
+}
+
+// How an arc from `from` to `to` (wrapping through 0 or not) meets the
+// quadrant of angles lo to hi, judged with a margin far wider than any
+// rounding of atan2, so that All and None are certain and the rest is tested.
+QuadrantPart quadrantPart(double lo, double hi, double from, double to, bool wraps) {
+  constexpr double kMargin = 1e-9;
+  lo -= kMargin;
+  hi += kMargin;
+  if (wraps) {
+    if (lo >= from || hi <= to) return QuadrantPart::All;
+    if (hi < from && lo > to) return QuadrantPart::None;
+  } else {
+    if (lo >= from && hi <= to) return QuadrantPart::All;
+    if (hi < from || lo > to) return QuadrantPart::None;
+  }
+  return QuadrantPart::Tested;
+}
+
 }  // namespace
 
 void Screen::drawEllipse(float x, float y, float rx, float ry, int colour, bool arc, float start, float end) {
@@ -217,10 +283,11 @@ void Screen::drawEllipse(float x, float y, float rx, float ry, int colour, bool 
   lastY_ = y;
   const long a = std::lround(std::min(std::fabs(rx), 1e5f));
   const long b = std::lround(std::min(std::fabs(ry), 1e5f));
+  Plotter plot{pages_[active_].data(), pageColour(colour)};
+  auto put = [&](long dx, long dy) { plot.pixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy)); };
   if (!arc) {
-    walkEllipse(a, b, [&](long dx, long dy) {
-      putPixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy), colour);
-    });
+    walkEllipse(a, b, put);
+    if (plot.changed) touch();
     return;
   }
   // A negative angle also draws the radius from the centre to that end.
@@ -236,25 +303,31 @@ void Screen::drawEllipse(float x, float y, float rx, float ry, int colour, bool 
   const double xScale = flat ? 1.0 : static_cast<double>(b), yScale = flat ? 1.0 : static_cast<double>(a);
   const ArcLimit from(s - kAngleSlack), to(e + kAngleSlack);
   const bool wraps = !(s <= e);  // end before start: the arc runs through angle 0
-  auto inArc = [&](long dx, long dy) {
-    const double px = static_cast<double>(dx) * xScale, py = -static_cast<double>(dy) * yScale;
-    if (wraps) return atOrAbove(px, py, from) || atOrBelow(px, py, to);
-    return atOrAbove(px, py, from) && atOrBelow(px, py, to);
-  };
   const bool fullTurn = s <= kAngleSlack && e >= kTwoPi - kAngleSlack;
+  QuadrantPart parts[4];
+  for (int q = 0; q < 4; ++q)
+    parts[q] = fullTurn ? QuadrantPart::All
+                        : quadrantPart(q * kTwoPi / 4, (q + 1) * kTwoPi / 4, from.angle, to.angle, wraps);
   walkEllipse(a, b, [&](long dx, long dy) {
-    if (fullTurn || (dx == 0 && dy == 0) || inArc(dx, dy))
-      putPixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy), colour);
+    if (dx == 0 && dy == 0) return put(dx, dy);
+    const double px = static_cast<double>(dx) * xScale, py = -static_cast<double>(dy) * yScale;
+    const QuadrantPart part = parts[quadrantOf(px, py)];
+    if (part == QuadrantPart::None) return;
+    if (part == QuadrantPart::Tested &&
+        !(wraps ? atOrAbove(px, py, from) || atOrBelow(px, py, to) : atOrAbove(px, py, from) && atOrBelow(px, py, to)))
+      return;
+    put(dx, dy);
   });
   // The exact ends belong to the arc too, so lines drawn to them meet it.
   auto endPoint = [&](double t, bool radius) {
     const int px = static_cast<int>(std::lround(cx + a * std::cos(t)));
     const int py = static_cast<int>(std::lround(cy - b * std::sin(t)));
-    putPixel(px, py, colour);
-    if (radius) walkLine(cx, cy, px, py, [&](int lx, int ly) { putPixel(lx, ly, colour); });
+    plot.pixel(px, py);
+    if (radius) walkLine(cx, cy, px, py, [&](int lx, int ly) { plot.pixel(lx, ly); });
   };
   endPoint(s, startRadius);
   endPoint(e, endRadius);
+  if (plot.changed) touch();
 }
 
 void Screen::circle(float x, float y, float radius, int colour) {

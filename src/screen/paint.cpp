@@ -1,11 +1,11 @@
 // Flood fill: 4-connected, span by span, with an explicit stack of seeds.
 //
-// The fill works on one bit per pixel: a row's "open" bits are its pixels that
-// are not the border colour and not yet filled. A span is a run of open bits,
-// found and cleared a word at a time, and its pixels are set with one memset.
-// A row's bits are read from the page the first time the fill reaches it; a
-// filled pixel only ever turns from open to closed, so the page need not be
-// read again. The bits take 28 KB per call and are not cleared in advance.
+// The fill works on one bit per pixel: a pixel's bit is "open" while it is not
+// the border colour and not yet filled. A span is a run of open bits, found and
+// cleared a word (64 pixels) at a time, and its pixels are set with one memset.
+// Each word is read from the page the first time the fill looks at it, so a
+// small fill reads little more than itself; a filled pixel only ever turns
+// from open to closed, so no word need be read twice.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -25,104 +25,104 @@ namespace vastaron {
 
 namespace {
 
+using Word = std::uint64_t;
 constexpr int kWordsPerRow = kScreenWidth / 64;
 static_assert(kScreenWidth % 64 == 0);
 
-using Word = std::uint64_t;
-
+// Bit k set for each of the 64 pixels from p that is not the border colour.
+Word notBorder(const std::uint8_t* p, std::uint8_t border) {
 #if defined(__SSE2__)
-
-// The open bits of one page row: set for every pixel that is not the border.
-void readWholeRow(const std::uint8_t* pixels, std::uint8_t border, Word* bits) {
   const __m128i pattern = _mm_set1_epi8(static_cast<char>(border));
-  auto borderBits = [&](const std::uint8_t* at) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  auto equal = [&](int at) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
     return static_cast<Word>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, pattern))));
   };
-  for (int w = 0; w < kWordsPerRow; ++w) {
-    const std::uint8_t* const at = pixels + w * 64;
-    bits[w] = ~(borderBits(at) | borderBits(at + 16) << 16 | borderBits(at + 32) << 32 | borderBits(at + 48) << 48);
-  }
-}
-
+  return ~(equal(0) | equal(16) << 16 | equal(32) << 32 | equal(48) << 48);
 #else
-
-// The open bits of one page row: set for every pixel that is not the border.
-void readWholeRow(const std::uint8_t* pixels, std::uint8_t border, Word* bits) {
-  for (int w = 0; w < kWordsPerRow; ++w) {
-    Word out = 0;
-    for (int k = 0; k < 64; ++k) out |= static_cast<Word>(pixels[w * 64 + k] != border) << k;
-    bits[w] = out;
-  }
+  Word out = 0;
+  for (int k = 0; k < 64; ++k) out |= static_cast<Word>(p[k] != border) << k;
+  return out;
+#endif
 }
 
-#endif
+// The open bits of the active page for one fill.
+class OpenBits {
+ public:
+  OpenBits(const std::uint8_t* pixels, std::uint8_t border)
+      : pixels_(pixels), border_(border), bits_(new Word[kScreenHeight * kWordsPerRow]) {}
 
-// The same, quicker for the usual row with few border pixels or none: the
-// library's memchr finds them, and a row with many is read whole.
-void readRow(const std::uint8_t* pixels, std::uint8_t border, Word* bits) {
-  constexpr int kFewBorderPixels = 8;
-  std::fill(bits, bits + kWordsPerRow, ~Word{0});
-  const std::uint8_t* from = pixels;
-  const std::uint8_t* const end = pixels + kScreenWidth;
-  for (int found = 0; from < end; ++found) {
-    const void* hit = std::memchr(from, border, static_cast<std::size_t>(end - from));
-    if (!hit) return;
-    if (found == kFewBorderPixels) {
-      readWholeRow(pixels, border, bits);
+  bool at(int row, int x) { return (word(row, x >> 6) >> (x & 63)) & 1; }
+
+  // The first x' in [x, limit] whose bit is clear; limit + 1 when none is.
+  int firstClear(int row, int x, int limit) {
+    int w = x >> 6;
+    const Word rest = ~word(row, w) >> (x & 63);
+    if (rest) return std::min(x + std::countr_zero(rest), limit + 1);
+    for (++w; w <= limit >> 6; ++w)
+      if (const Word clear = ~word(row, w)) return std::min(w * 64 + std::countr_zero(clear), limit + 1);
+    return limit + 1;
+  }
+
+  // The first x' in [x, limit] whose bit is set; limit + 1 when none is.
+  int firstSet(int row, int x, int limit) {
+    int w = x >> 6;
+    const Word rest = word(row, w) >> (x & 63);
+    if (rest) return std::min(x + std::countr_zero(rest), limit + 1);
+    for (++w; w <= limit >> 6; ++w)
+      if (const Word set = word(row, w)) return std::min(w * 64 + std::countr_zero(set), limit + 1);
+    return limit + 1;
+  }
+
+  // The lowest x' <= x with every bit from x' to x set; x's own bit is set.
+  int runStart(int row, int x) {
+    int w = x >> 6;
+    const Word below = ~word(row, w) << (63 - (x & 63));  // bit 63 is x, lower bits lie to its left
+    if (below) return x - std::countl_zero(below) + 1;
+    for (--w; w >= 0; --w)
+      if (const Word clear = ~word(row, w)) return w * 64 + 64 - std::countl_zero(clear);
+    return 0;
+  }
+
+  // Closes the bits from left to right, all of them open (and so read).
+  void close(int row, int left, int right) {
+    Word* const bits = bits_.get() + row * kWordsPerRow;
+    const int lw = left >> 6, rw = right >> 6;
+    const Word fromLeft = ~Word{0} << (left & 63), toRight = ~Word{0} >> (63 - (right & 63));
+    if (lw == rw) {
+      bits[lw] &= ~(fromLeft & toRight);
       return;
     }
-    const auto x = static_cast<int>(static_cast<const std::uint8_t*>(hit) - pixels);
-    bits[x >> 6] &= ~(Word{1} << (x & 63));
-    from = pixels + x + 1;
+    bits[lw] &= ~fromLeft;
+    for (int w = lw + 1; w < rw; ++w) bits[w] = 0;
+    bits[rw] &= ~toRight;
   }
-}
 
-bool bitAt(const Word* row, int x) { return (row[x >> 6] >> (x & 63)) & 1; }
+ private:
+  static constexpr std::uint16_t kWholeRow = (1u << kWordsPerRow) - 1;
 
-// The first x' >= x whose bit is clear (kScreenWidth when none is).
-int firstClearFrom(const Word* row, int x) {
-  int w = x >> 6;
-  Word rest = ~row[w] >> (x & 63);
-  if (rest) return x + std::countr_zero(rest);
-  for (++w; w < kWordsPerRow; ++w)
-    if (~row[w]) return w * 64 + std::countr_zero(~row[w]);
-  return kScreenWidth;
-}
-
-// The first x' >= x whose bit is set (kScreenWidth when none is).
-int firstSetFrom(const Word* row, int x) {
-  int w = x >> 6;
-  Word rest = row[w] >> (x & 63);
-  if (rest) return x + std::countr_zero(rest);
-  for (++w; w < kWordsPerRow; ++w)
-    if (row[w]) return w * 64 + std::countr_zero(row[w]);
-  return kScreenWidth;
-}
-
-// The lowest x' <= x with every bit from x' to x set; x's own bit is set.
-int runStart(const Word* row, int x) {
-  int w = x >> 6;
-  const int shift = 63 - (x & 63);
-  Word below = ~row[w] << shift;  // bit 63 is x, lower bits the pixels to its left
-  if (below) return x - std::countl_zero(below) + 1;
-  for (--w; w >= 0; --w)
-    if (~row[w]) return w * 64 + 64 - std::countl_zero(~row[w]);
-  return 0;
-}
-
-void clearBits(Word* row, int left, int right) {
-  const int lw = left >> 6, rw = right >> 6;
-  const Word lowMask = ~Word{0} << (left & 63);
-  const Word highMask = ~Word{0} >> (63 - (right & 63));
-  if (lw == rw) {
-    row[lw] &= ~(lowMask & highMask);
-    return;
+  Word word(int row, int w) {
+    Word* const bits = bits_.get() + row * kWordsPerRow;
+    std::uint16_t& read = read_[static_cast<std::size_t>(row)];
+    if (!((read >> w) & 1)) {
+      const std::uint8_t* const pixels = pixels_ + row * kScreenWidth;
+      // A row first met with no border pixel at all (as in a large open area)
+      // is found so by the library's memchr and opened whole.
+      if (read == 0 && !std::memchr(pixels, border_, kScreenWidth)) {
+        std::fill(bits, bits + kWordsPerRow, ~Word{0});
+        read = kWholeRow;
+      } else {
+        bits[w] = notBorder(pixels + w * 64, border_);
+        read = static_cast<std::uint16_t>(read | 1u << w);
+      }
+    }
+    return bits[w];
   }
-  row[lw] &= ~lowMask;
-  for (int w = lw + 1; w < rw; ++w) row[w] = 0;
-  row[rw] &= ~highMask;
-}
+
+  const std::uint8_t* pixels_;
+  std::uint8_t border_;
+  std::unique_ptr<Word[]> bits_;  // left uninitialised: a word is written before it is read
+  std::array<std::uint16_t, kScreenHeight> read_{};  // per row, the words read so far
+};
 
 }  // namespace
 
@@ -138,43 +138,42 @@ void Screen::paint(float x, float y, int fillColour, int borderColour) {
   if (p[static_cast<std::size_t>(sy * kScreenWidth + sx)] == border) return;
 
   std::uint8_t* const pixels = p.data();
-  // Left uninitialised: each row is written before it is read.
-  const std::unique_ptr<Word[]> open(new Word[kScreenHeight * kWordsPerRow]);
-  std::array<bool, kScreenHeight> rowRead{};
-  auto rowBits = [&](int row) {
-    Word* bits = open.get() + row * kWordsPerRow;
-    if (!rowRead[static_cast<std::size_t>(row)]) {
-      readRow(pixels + row * kScreenWidth, border, bits);
-      rowRead[static_cast<std::size_t>(row)] = true;
-    }
-    return bits;
-  };
-
+  OpenBits open(pixels, border);
+  // Spans that meet end to end on the page (whole rows one after another) are
+  // set by one memset. A span's pixels are never read again once its bits
+  // are, so its memset may wait.
+  std::size_t pendingFrom = 0, pendingTo = 0;
+  auto flush = [&] { std::memset(pixels + pendingFrom, fill, pendingTo - pendingFrom); };
   std::vector<std::pair<int, int>> stack{{sx, sy}};
   bool changed = false;
   while (!stack.empty()) {
     const auto [px, py] = stack.back();
     stack.pop_back();
-    Word* const row = rowBits(py);
-    if (!bitAt(row, px)) continue;
-    const int left = runStart(row, px), right = firstClearFrom(row, px) - 1;
-    clearBits(row, left, right);
-    std::uint8_t* const span = pixels + py * kScreenWidth + left;
-    const std::size_t width = static_cast<std::size_t>(right - left + 1);
-    if (!changed) changed = anyPixelDiffers(span, width, fill);
-    std::memset(span, fill, width);
+    if (!open.at(py, px)) continue;
+    const int left = open.runStart(py, px), right = open.firstClear(py, px, kScreenWidth - 1) - 1;
+    open.close(py, left, right);
+    const auto from = static_cast<std::size_t>(py * kScreenWidth + left);
+    const auto to = static_cast<std::size_t>(py * kScreenWidth + right + 1);
+    if (!changed) changed = anyPixelDiffers(pixels + from, to - from, fill);
+    if (from == pendingTo) {
+      pendingTo = to;
+    } else if (to == pendingFrom) {
+      pendingFrom = from;
+    } else {
+      flush();
+      pendingFrom = from;
+      pendingTo = to;
+    }
     // One seed for every run of open pixels above and below the span.
     for (int ny : {py - 1, py + 1}) {
       if (ny < 0 || ny >= kScreenHeight) continue;
-      const Word* const other = rowBits(ny);
-      for (int run = firstSetFrom(other, left); run <= right;) {
+      for (int run = open.firstSet(ny, left, right); run <= right;) {
         stack.emplace_back(run, ny);
-        const int end = firstClearFrom(other, run);
-        if (end >= kScreenWidth) break;
-        run = firstSetFrom(other, end);
+        run = open.firstSet(ny, open.firstClear(ny, run, right), right);
       }
     }
   }
+  flush();
   if (changed) touch();
 }
 

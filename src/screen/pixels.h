@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vastaron {
 
@@ -19,20 +20,23 @@ inline int nearestPixel(float v) {
 // A colour number as stored on a page: below 0 as 0, above 15 as 15.
 inline std::uint8_t pageColour(int c) { return static_cast<std::uint8_t>(c < 0 ? 0 : (c > 15 ? 15 : c)); }
 
-// Whether any of n pixels from p differs from colour c: a block at a time, so
-// the compiler can compare many pixels per instruction, stopping at the first
-// block with a difference.
+// Whether any of n pixels from p differs from colour c: a block of words at a
+// time, so the compiler can compare many pixels per instruction, stopping at
+// the first block with a difference.
 inline bool anyPixelDiffers(const std::uint8_t* p, std::size_t n, std::uint8_t c) {
-  constexpr std::size_t kBlock = 128;
+  constexpr std::size_t kWords = 16, kBlock = kWords * sizeof(std::uint64_t);
+  const std::uint64_t pattern = 0x0101010101010101ull * c;
   std::size_t i = 0;
   for (; i + kBlock <= n; i += kBlock) {
-    unsigned acc = 0;
-    for (std::size_t k = 0; k < kBlock; ++k) acc |= static_cast<unsigned>(p[i + k] ^ c);
-    if (acc) return true;
+    std::uint64_t words[kWords];
+    std::memcpy(words, p + i, kBlock);
+    std::uint64_t diff = 0;
+    for (std::uint64_t w : words) diff |= w ^ pattern;
+    if (diff) return true;
   }
-  unsigned acc = 0;
-  for (; i < n; ++i) acc |= static_cast<unsigned>(p[i] ^ c);
-  return acc != 0;
+  unsigned diff = 0;
+  for (; i < n; ++i) diff |= static_cast<unsigned>(p[i] ^ c);
+  return diff != 0;
 }
 
 }  // namespace vastaron

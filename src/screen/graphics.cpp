@@ -46,11 +46,12 @@ struct Plotter {
     if (x < 0 || x >= kScreenWidth) return;
     y1 = std::max(y1, 0);
     y2 = std::min(y2, kScreenHeight - 1);
-    for (int y = y1; y <= y2; ++y) {
-      std::uint8_t& p = page[static_cast<std::size_t>(y * kScreenWidth + x)];
-      changed |= p != colour;
-      p = colour;
+    unsigned diff = 0;  // a local, which the page's stores cannot alias
+    for (std::uint8_t* p = page + y1 * kScreenWidth + x; y1 <= y2; ++y1, p += kScreenWidth) {
+      diff |= static_cast<unsigned>(*p ^ colour);
+      *p = colour;
     }
+    changed |= diff != 0;
   }
 };
 

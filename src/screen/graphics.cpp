@@ -27,8 +27,10 @@ struct Plotter {
   void pixel(int x, int y) {
     if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
     std::uint8_t& p = page[static_cast<std::size_t>(y * kScreenWidth + x)];
-    changed |= p != colour;
-    p = colour;
+    if (p != colour) {  // no read of the flag after the page's store, which may alias it
+      p = colour;
+      changed = true;
+    }
   }
   // The pixels from x1 to x2 (x1 <= x2) of row y, clipped to the page.
   void run(int y, int x1, int x2) {
@@ -153,28 +155,18 @@ void Screen::line(float x1, float y1, float x2, float y2, int colour, LineShape 
 
 namespace {
 
-// The pixels of an ellipse with whole radii a (across) and b (down) around the
-// origin, quadrant by quadrant, by the midpoint method: an 8-connected closed
-// outline. plot(dx, dy) takes screen offsets (dy grows downwards).
-template <typename Plot>
-void walkEllipse(long a, long b, Plot plot) {
-  if (a == 0 || b == 0) {
-    for (long x = -a; x <= a; ++x)
-      for (long y = -b; y <= b; ++y) plot(x, y);
-    return;
-  }
-  auto plot4 = [&](long x, long y) {
-    plot(x, y);
-    plot(-x, y);
-    plot(x, -y);
-    plot(-x, -y);
-  };
+// The pixels of a quarter of an ellipse with whole radii a (across) and b
+// (down), both at least 1, around the origin by the midpoint method: visit(x,
+// y) takes offsets x, y >= 0, from the top of the quarter (0, b) to its end
+// (a, 0).
+template <typename Visit>
+void walkQuarter(long a, long b, Visit visit) {
   const double a2 = static_cast<double>(a) * a, b2 = static_cast<double>(b) * b;
   long x = 0, y = b;
   double dx = 0, dy = 2 * a2 * y;
   double d1 = b2 - a2 * b + 0.25 * a2;
   while (dx < dy) {
-    plot4(x, y);
+    visit(x, y);
     ++x;
     dx += 2 * b2;
     if (d1 < 0) {
@@ -187,7 +179,7 @@ void walkEllipse(long a, long b, Plot plot) {
   }
   double d2 = b2 * (x + 0.5) * (x + 0.5) + a2 * (y - 1.0) * (y - 1.0) - a2 * b2;
   while (y >= 0) {
-    plot4(x, y);
+    visit(x, y);
     --y;
     dy -= 2 * a2;
     if (d2 > 0) {
@@ -198,6 +190,25 @@ void walkEllipse(long a, long b, Plot plot) {
       d2 += dx - dy + a2;
     }
   }
+}
+
+// The pixels of an ellipse with whole radii a (across) and b (down) around the
+// origin: an 8-connected closed outline, a quarter mirrored four ways (or a
+// line or dot when a radius is 0). plot(dx, dy) takes screen offsets (dy grows
+// downwards).
+template <typename Plot>
+void walkEllipse(long a, long b, Plot plot) {
+  if (a == 0 || b == 0) {
+    for (long x = -a; x <= a; ++x)
+      for (long y = -b; y <= b; ++y) plot(x, y);
+    return;
+  }
+  walkQuarter(a, b, [&](long x, long y) {
+    plot(x, y);
+    plot(-x, y);
+    plot(x, -y);
+    plot(-x, -y);
+  });
 }
 
 double normalAngle(double t) {
@@ -248,9 +259,6 @@ bool atOrBelow(double x, double y, const ArcLimit& limit) {
   return compareAngle(x, y, limit) <= 0;
 }
 
-// Which of a quadrant's points an arc takes: all, none, or each as tested.
-enum class QuadrantPart { All, None, Tested };
-
 // The quadrant of a point (not the centre) by the direction (x, y) of its
 // angle t: 0 for t in [0, pi/2], 1 for (pi/2, pi), 2 for [pi, 3 pi/2], 3 for
 // (3 pi/2, 2 pi); the ends of each range are where atan2 puts the axes.
@@ -259,21 +267,33 @@ int quadrantOf(double x, double y) {
   return x <= 0 ? 2 : 3;
 }
 
-// How an arc from `from` to `to` (wrapping through 0 or not) meets the
-// quadrant of angles lo to hi, judged with a margin far wider than any
-// rounding of atan2, so that All and None are certain and the rest is tested.
-QuadrantPart quadrantPart(double lo, double hi, double from, double to, bool wraps) {
-  constexpr double kMargin = 1e-9;
-  lo -= kMargin;
-  hi += kMargin;
-  if (wraps) {
-    if (lo >= from || hi <= to) return QuadrantPart::All;
-    if (hi < from && lo > to) return QuadrantPart::None;
-  } else {
-    if (lo >= from && hi <= to) return QuadrantPart::All;
-    if (hi < from || lo > to) return QuadrantPart::None;
-  }
-  return QuadrantPart::Tested;
+// What a quadrant's angle range says of one comparison for all its points:
+// true for every one, false for every one, or to be tested point by point.
+// Judged with a margin far wider than any rounding of atan2, so the first two
+// are certain.
+enum class Known { True, False, Tested };
+constexpr double kQuadrantMargin = 1e-9;
+
+// A comparison's answers along the points of a quarter of an ellipse: one
+// answer before the point `turn`, the other from it on.
+struct Answers {
+  bool before, after;
+  std::size_t turn;
+  bool at(std::size_t i) const { return i < turn ? before : after; }
+};
+
+// t >= from for the angles t from lo to hi.
+Known atOrAboveIn(double lo, double hi, double from) {
+  if (lo - kQuadrantMargin >= from) return Known::True;
+  if (hi + kQuadrantMargin < from) return Known::False;
+  return Known::Tested;  // also for a NaN limit, which the test itself answers
+}
+
+// t <= to for the angles t from lo to hi.
+Known atOrBelowIn(double lo, double hi, double to) {
+  if (hi + kQuadrantMargin <= to) return Known::True;
+  if (lo - kQuadrantMargin > to) return Known::False;
+  return Known::Tested;
 }
 
 }  // namespace
@@ -305,20 +325,74 @@ void Screen::drawEllipse(float x, float y, float rx, float ry, int colour, bool 
   const ArcLimit from(s - kAngleSlack), to(e + kAngleSlack);
   const bool wraps = !(s <= e);  // end before start: the arc runs through angle 0
   const bool fullTurn = s <= kAngleSlack && e >= kTwoPi - kAngleSlack;
-  QuadrantPart parts[4];
-  for (int q = 0; q < 4; ++q)
-    parts[q] = fullTurn ? QuadrantPart::All
-                        : quadrantPart(q * kTwoPi / 4, (q + 1) * kTwoPi / 4, from.angle, to.angle, wraps);
-  walkEllipse(a, b, [&](long dx, long dy) {
-    if (dx == 0 && dy == 0) return put(dx, dy);
+  struct Quadrant {
+    Known above, below;
+  } quadrants[4];
+  for (int q = 0; q < 4; ++q) {
+    const double lo = q * kTwoPi / 4, hi = (q + 1) * kTwoPi / 4;
+    quadrants[q] = {atOrAboveIn(lo, hi, from.angle), atOrBelowIn(lo, hi, to.angle)};
+  }
+  auto takes = [&](const Quadrant& q, double px, double py) {
+    auto above = [&] { return q.above == Known::True || (q.above == Known::Tested && atOrAbove(px, py, from)); };
+    auto below = [&] { return q.below == Known::True || (q.below == Known::Tested && atOrBelow(px, py, to)); };
+    return wraps ? above() || below() : above() && below();
+  };
+  // Any point: its quadrant found from its direction.
+  auto plotTested = [&](long dx, long dy) {
+    if (fullTurn || (dx == 0 && dy == 0)) return put(dx, dy);
     const double px = static_cast<double>(dx) * xScale, py = -static_cast<double>(dy) * yScale;
-    const QuadrantPart part = parts[quadrantOf(px, py)];
-    if (part == QuadrantPart::None) return;
-    if (part == QuadrantPart::Tested &&
-        !(wraps ? atOrAbove(px, py, from) || atOrBelow(px, py, to) : atOrAbove(px, py, from) && atOrBelow(px, py, to)))
-      return;
-    put(dx, dy);
-  });
+    if (takes(quadrants[quadrantOf(px, py)], px, py)) put(dx, dy);
+  };
+  if (flat || fullTurn) {
+    walkEllipse(a, b, plotTested);
+  } else {
+    // The quarter's points in order: only the first, (0, b), and the last,
+    // (a, 0), lie on an axis. Each mirror image of the others lies inside one
+    // quadrant, and along them its angle only grows or only shrinks, so each
+    // comparison with a limit changes its answer at most once: where, a
+    // search by halves finds with a few tests.
+    std::vector<std::pair<long, long>> quarter;
+    walkQuarter(a, b, [&](long x, long y) { quarter.emplace_back(x, y); });
+    const std::size_t last = quarter.size() - 1;
+    // The images (x, y), (-x, y), (x, -y), (-x, -y) on screen lie in quadrants 3, 2, 0 and 1.
+    struct Image {
+      int signX, signY, quadrant;
+    };
+    for (const Image image : {Image{1, 1, 3}, Image{-1, 1, 2}, Image{1, -1, 0}, Image{-1, -1, 1}}) {
+      auto offset = [&](std::size_t i) {
+        return std::pair<long, long>{image.signX * quarter[i].first, image.signY * quarter[i].second};
+      };
+      auto answers = [&](Known known, auto test) {
+        Answers out{known == Known::True, known == Known::True, last};
+        if (known != Known::Tested || last < 2) return out;
+        auto at = [&](std::size_t i) {
+          const auto [dx, dy] = offset(i);
+          return test(static_cast<double>(dx) * xScale, -static_cast<double>(dy) * yScale);
+        };
+        out.before = at(1);
+        out.after = at(last - 1);
+        if (out.before == out.after) return out;
+        std::size_t lo = 1, hi = last - 1;  // at(lo) is the first answer, at(hi) the other
+        while (hi - lo > 1) {
+          const std::size_t mid = lo + (hi - lo) / 2;
+          (at(mid) == out.before ? lo : hi) = mid;
+        }
+        out.turn = hi;
+        return out;
+      };
+      const Quadrant& q = quadrants[image.quadrant];
+      const Answers above = answers(q.above, [&](double px, double py) { return atOrAbove(px, py, from); });
+      const Answers below = answers(q.below, [&](double px, double py) { return atOrBelow(px, py, to); });
+      for (std::size_t i = 0; i <= last; ++i) {
+        const auto [dx, dy] = offset(i);
+        if (i == 0 || i == last) {
+          plotTested(dx, dy);
+        } else if (wraps ? above.at(i) || below.at(i) : above.at(i) && below.at(i)) {
+          put(dx, dy);
+        }
+      }
+    }
+  }
   // The exact ends belong to the arc too, so lines drawn to them meet it.
   auto endPoint = [&](double t, bool radius) {
     const int px = static_cast<int>(std::lround(cx + a * std::cos(t)));

@@ -45,41 +45,56 @@ Word notBorder(const std::uint8_t* p, std::uint8_t border) {
 #endif
 }
 
-// The open bits of the active page for one fill.
+// The words of a row from first to last (0-based, within the row).
+std::uint16_t wordRange(int first, int last) {
+  return static_cast<std::uint16_t>(((2u << last) - 1) & ~((1u << first) - 1));
+}
+
+// The open bits of the active page for one fill. Beside the bits, each row
+// keeps masks of its words: read so far, maybe holding an open bit (unread or
+// not all closed), and known wholly open. Scans skip by the masks the words
+// that cannot answer, so a closed row or a wholly open one costs a few
+// instructions, however wide.
 class OpenBits {
  public:
   OpenBits(const std::uint8_t* pixels, std::uint8_t border)
-      : pixels_(pixels), border_(border), bits_(new Word[kScreenHeight * kWordsPerRow]) {}
+      : pixels_(pixels), border_(border), bits_(new Word[kScreenHeight * kWordsPerRow]) {
+    mayBeOpen_.fill(kWholeRow);
+  }
 
   bool at(int row, int x) { return (word(row, x >> 6) >> (x & 63)) & 1; }
 
-  // The first x' in [x, limit] whose bit is clear; limit + 1 when none is.
-  int firstClear(int row, int x, int limit) {
-    int w = x >> 6;
-    const Word rest = ~word(row, w) >> (x & 63);
-    if (rest) return std::min(x + std::countr_zero(rest), limit + 1);
-    for (++w; w <= limit >> 6; ++w)
-      if (const Word clear = ~word(row, w)) return std::min(w * 64 + std::countr_zero(clear), limit + 1);
+  // The first x' in [x, limit] whose bit is set; limit + 1 when none is.
+  int firstSet(int row, int x, int limit) {
+    for (unsigned words = mayBeOpen_[index(row)] & wordRange(x >> 6, limit >> 6); words; words &= words - 1) {
+      const int w = std::countr_zero(words);
+      Word found = word(row, w);
+      if (w == x >> 6) found &= ~Word{0} << (x & 63);
+      if (found) return std::min(w * 64 + std::countr_zero(found), limit + 1);
+    }
     return limit + 1;
   }
 
-  // The first x' in [x, limit] whose bit is set; limit + 1 when none is.
-  int firstSet(int row, int x, int limit) {
-    int w = x >> 6;
-    const Word rest = word(row, w) >> (x & 63);
-    if (rest) return std::min(x + std::countr_zero(rest), limit + 1);
-    for (++w; w <= limit >> 6; ++w)
-      if (const Word set = word(row, w)) return std::min(w * 64 + std::countr_zero(set), limit + 1);
+  // The first x' in [x, limit] whose bit is clear; limit + 1 when none is.
+  int firstClear(int row, int x, int limit) {
+    for (unsigned words = ~open_[index(row)] & wordRange(x >> 6, limit >> 6); words; words &= words - 1) {
+      const int w = std::countr_zero(words);
+      Word found = ~word(row, w);
+      if (w == x >> 6) found &= ~Word{0} << (x & 63);
+      if (found) return std::min(w * 64 + std::countr_zero(found), limit + 1);
+    }
     return limit + 1;
   }
 
   // The lowest x' <= x with every bit from x' to x set; x's own bit is set.
   int runStart(int row, int x) {
-    int w = x >> 6;
-    const Word below = ~word(row, w) << (63 - (x & 63));  // bit 63 is x, lower bits lie to its left
-    if (below) return x - std::countl_zero(below) + 1;
-    for (--w; w >= 0; --w)
-      if (const Word clear = ~word(row, w)) return w * 64 + 64 - std::countl_zero(clear);
+    for (unsigned words = ~open_[index(row)] & wordRange(0, x >> 6); words;) {
+      const int w = std::bit_width(words) - 1;
+      words &= ~(1u << w);
+      Word found = ~word(row, w);
+      if (w == x >> 6) found &= ~Word{0} >> (63 - (x & 63));
+      if (found) return w * 64 + 64 - std::countl_zero(found);
+    }
     return 0;
   }
 
@@ -90,29 +105,38 @@ class OpenBits {
     const Word fromLeft = ~Word{0} << (left & 63), toRight = ~Word{0} >> (63 - (right & 63));
     if (lw == rw) {
       bits[lw] &= ~(fromLeft & toRight);
-      return;
+    } else {
+      bits[lw] &= ~fromLeft;
+      for (int w = lw + 1; w < rw; ++w) bits[w] = 0;
+      bits[rw] &= ~toRight;
     }
-    bits[lw] &= ~fromLeft;
-    for (int w = lw + 1; w < rw; ++w) bits[w] = 0;
-    bits[rw] &= ~toRight;
+    const std::uint16_t touched = wordRange(lw, rw);
+    open_[index(row)] &= static_cast<std::uint16_t>(~touched);
+    std::uint16_t& maybe = mayBeOpen_[index(row)];
+    for (int w = lw; w <= rw; ++w)
+      if (bits[w] == 0) maybe = static_cast<std::uint16_t>(maybe & ~(1u << w));
   }
 
  private:
   static constexpr std::uint16_t kWholeRow = (1u << kWordsPerRow) - 1;
 
+  static std::size_t index(int row) { return static_cast<std::size_t>(row); }
+
   Word word(int row, int w) {
     Word* const bits = bits_.get() + row * kWordsPerRow;
-    std::uint16_t& read = read_[static_cast<std::size_t>(row)];
+    std::uint16_t& read = read_[index(row)];
     if (!((read >> w) & 1)) {
       const std::uint8_t* const pixels = pixels_ + row * kScreenWidth;
       // A row first met with no border pixel at all (as in a large open area)
       // is found so by the library's memchr and opened whole.
       if (read == 0 && !std::memchr(pixels, border_, kScreenWidth)) {
         std::fill(bits, bits + kWordsPerRow, ~Word{0});
-        read = kWholeRow;
+        read = open_[index(row)] = kWholeRow;
       } else {
-        bits[w] = notBorder(pixels + w * 64, border_);
+        const Word value = bits[w] = notBorder(pixels + w * 64, border_);
         read = static_cast<std::uint16_t>(read | 1u << w);
+        if (value == ~Word{0}) open_[index(row)] = static_cast<std::uint16_t>(open_[index(row)] | 1u << w);
+        if (value == 0) mayBeOpen_[index(row)] = static_cast<std::uint16_t>(mayBeOpen_[index(row)] & ~(1u << w));
       }
     }
     return bits[w];
@@ -121,7 +145,8 @@ class OpenBits {
   const std::uint8_t* pixels_;
   std::uint8_t border_;
   std::unique_ptr<Word[]> bits_;  // left uninitialised: a word is written before it is read
-  std::array<std::uint16_t, kScreenHeight> read_{};  // per row, the words read so far
+  // Per row, bit w for word w: read so far; wholly open; maybe holding an open bit.
+  std::array<std::uint16_t, kScreenHeight> read_{}, open_{}, mayBeOpen_;
 };
 
 }  // namespace

@@ -26,14 +26,18 @@ inline std::uint8_t pageColour(int c) { return static_cast<std::uint8_t>(c < 0 ?
 inline bool anyPixelDiffers(const std::uint8_t* p, std::size_t n, std::uint8_t c) {
   constexpr std::size_t kWords = 16, kBlock = kWords * sizeof(std::uint64_t);
   const std::uint64_t pattern = 0x0101010101010101ull * c;
-  std::size_t i = 0;
-  for (; i + kBlock <= n; i += kBlock) {
+  auto blockDiffers = [&](std::size_t at) {
     std::uint64_t words[kWords];
-    std::memcpy(words, p + i, kBlock);
+    std::memcpy(words, p + at, kBlock);
     std::uint64_t diff = 0;
     for (std::uint64_t w : words) diff |= w ^ pattern;
-    if (diff) return true;
-  }
+    return diff != 0;
+  };
+  // The middle first: what a large clear wipes is mostly drawn there.
+  if (n >= 2 * kBlock && blockDiffers(n / 2 - kBlock / 2)) return true;
+  std::size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock)
+    if (blockDiffers(i)) return true;
   unsigned diff = 0;
   for (; i < n; ++i) diff |= static_cast<unsigned>(p[i] ^ c);
   return diff != 0;

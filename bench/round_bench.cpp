@@ -99,7 +99,7 @@ BENCHMARK(BM_RoundShipTurnToMenu);
 
 void BM_RoundGalaxyOverview(benchmark::State& state) {
   BenchGame b({" "});
-  b.game.state.shipTurnActive = 1;
+  b.game.state.shipTurnActive = true;
   measureInMemsets(state, [&] {
     showGalaxyOverview(b.game);
     benchmark::DoNotOptimize(b.screen.page(0).data());

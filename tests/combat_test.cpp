@@ -21,7 +21,7 @@ struct CombatGame : TestGame {
   CombatGame() {
     state.currentPlayer = 1;
     state.currentShip = 1;
-    state.turnUsed = 1;
+    state.turnUsed = true;
     placeShip(state, 1, 1, 50, 50, {}, 4).name = "S.S. Attacker";
     state.player[1] = {40, 40, 0, 10};
     state.player[2] = {-100, -100, 0, 20};
@@ -94,7 +94,7 @@ TEST(Combat, AShotSoundsTheFallingSweep) {
   for (int f = 3000; f >= 40; f -= 40) sweep.emplace_back(float(f), 0.05f);
   EXPECT_EQ(sweep.size(), 75u);
   EXPECT_EQ(t.host.tones, sweep);
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
   EXPECT_EQ(t.drawsTaken(), 2u);
 }
 
@@ -133,7 +133,7 @@ TEST(Combat, ShotAtADestroyedStarPortIsAcceptedAndDoesNothing) {
     t.state.player[2] = {49, 49, 0, armor};
     Ship& guard = t.enemy(1, 49, 49);
     EXPECT_TRUE(t.fire("{Home} "));
-    EXPECT_EQ(t.state.turnUsed, 1);
+    EXPECT_TRUE(t.state.turnUsed);
     EXPECT_EQ(t.sweeps(), 1);
     EXPECT_EQ(t.hits(), 0);
     EXPECT_EQ(t.state.player[2].portArmor, armor);
@@ -202,7 +202,7 @@ TEST(Combat, RefusedCellsBeepAndTheSelectionGoesOn) {
     Ship& far1 = t.enemy(1, 52, 53);
     Ship& far2 = t.enemy(2, 53, 51);
     EXPECT_TRUE(t.fire(c.keys + " q")) << c.what;
-    EXPECT_EQ(t.state.turnUsed, 0) << c.what;
+    EXPECT_FALSE(t.state.turnUsed) << c.what;
     EXPECT_EQ(t.host.tones, oneBeep()) << c.what;
     EXPECT_EQ(t.drawsTaken(), 0u) << c.what;
     EXPECT_EQ(far1.armor, 5);
@@ -220,7 +220,7 @@ TEST(Combat, AfterABeepTheCursorMovesOnToATarget) {
   EXPECT_EQ(t.host.tones.front(), oneBeep().front());
   EXPECT_EQ(t.sweeps(), 1);
   EXPECT_EQ(target.armor, 4);
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
 }
 
 TEST(Combat, CellsWithinThreeUnitsCanBeAttacked) {
@@ -250,7 +250,7 @@ TEST(Combat, CancellingChangesNothing) {
   CombatGame t;
   Ship& target = t.enemy(1, 51, 50);
   EXPECT_TRUE(t.fire("{Right}q"));
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
   EXPECT_TRUE(t.host.tones.empty());
   EXPECT_EQ(t.drawsTaken(), 0u);
   EXPECT_EQ(target.armor, 5);

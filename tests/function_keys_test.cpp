@@ -126,7 +126,7 @@ TEST(FunctionKeys, OptionsBoxIsDrawnOverACopyOfThePlayScreen) {
   EXPECT_TRUE(cellInk(p.s, 1, 9, 40, 14));
   EXPECT_TRUE(cellInk(p.s, 1, 11, 35, 14));
   EXPECT_TRUE(p.pageZeroUnchanged());
-  EXPECT_EQ(p.t.state.optionsPending, 0);
+  EXPECT_FALSE(p.t.state.optionsPending);
 }
 
 TEST(FunctionKeys, CancelGivesThePlayScreenBackAsItWas) {
@@ -137,7 +137,7 @@ TEST(FunctionKeys, CancelGivesThePlayScreenBackAsItWas) {
   EXPECT_EQ(got, std::vector<std::string>{"x"});  // neither F1 nor "1" reaches the game
   EXPECT_TRUE(p.pageZeroUnchanged());
   EXPECT_TRUE(p.backInPlay());
-  EXPECT_EQ(p.t.state.optionsPending, 0);
+  EXPECT_FALSE(p.t.state.optionsPending);
 }
 
 TEST(FunctionKeys, AutoOptionsAsksForTheSaveMenuOnce) {
@@ -145,7 +145,7 @@ TEST(FunctionKeys, AutoOptionsAsksForTheSaveMenuOnce) {
   EXPECT_FALSE(p.play("{F1}5"));
   // The confirmation box replaces the options box until a key is pressed.
   EXPECT_EQ(p.s.visiblePageNumber(), 1);
-  EXPECT_EQ(p.t.state.optionsPending, 1);
+  EXPECT_TRUE(p.t.state.optionsPending);
   const std::vector<std::vector<int>> box = {
       boxCodes(201, std::string(30, '='), 187),
       boxCodes(186, " AUTO GAME OPTIONS ACTIVATED. ", 186),
@@ -160,13 +160,13 @@ TEST(FunctionKeys, AutoOptionsAsksForTheSaveMenuOnce) {
   std::vector<std::string> got;
   ASSERT_TRUE(twice.play("{F1}5k{F1}5mx", got));
   EXPECT_EQ(got, std::vector<std::string>{"x"});  // "k" and "m" closed the confirmations
-  EXPECT_EQ(twice.t.state.optionsPending, 1);
+  EXPECT_TRUE(twice.t.state.optionsPending);
   EXPECT_TRUE(twice.pageZeroUnchanged());
   EXPECT_TRUE(twice.backInPlay());
   // One request, one menu: serving it clears it.
   twice.t.keys("3");
   ASSERT_TRUE(twice.t.run([&] { runSaveMenu(twice.g); }));
-  EXPECT_EQ(twice.t.state.optionsPending, 0);
+  EXPECT_FALSE(twice.t.state.optionsPending);
 }
 
 TEST(FunctionKeys, RestartAndQuitNeverReturn) {
@@ -205,7 +205,7 @@ TEST(FunctionKeys, UnarmedKeysOpenNothing) {
   EXPECT_TRUE(p.pageZeroUnchanged());
   EXPECT_TRUE(std::all_of(p.s.page(1).begin(), p.s.page(1).end(), [](auto c) { return c == 0; }));
   EXPECT_EQ(p.s.visiblePageNumber(), 0);
-  EXPECT_EQ(p.t.state.optionsPending, 0);
+  EXPECT_FALSE(p.t.state.optionsPending);
 }
 
 TEST(FunctionKeys, OverviewPageShowsTheGalaxyAndReturnsToPlay) {
@@ -252,7 +252,7 @@ TEST(FunctionKeys, EitherKeyInsideTheOtherGivesTheOthersPageBack) {
   // confirmation on page 1 in the box's yellow, then play.
   PlayScreen five;
   EXPECT_FALSE(five.play("{F1}{F10}k5"));
-  EXPECT_EQ(five.t.state.optionsPending, 1);
+  EXPECT_TRUE(five.t.state.optionsPending);
   EXPECT_EQ(five.s.visiblePageNumber(), 1);
   EXPECT_TRUE(five.t.row(11).find("AUTO GAME OPTIONS ACTIVATED.") != std::string::npos);
   EXPECT_TRUE(cellInk(five.s, 1, 11, 30, 14));
@@ -262,7 +262,7 @@ TEST(FunctionKeys, EitherKeyInsideTheOtherGivesTheOthersPageBack) {
   std::vector<std::string> got;
   ASSERT_TRUE(done.play("{F1}{F10}k5mx", got));
   EXPECT_EQ(got, std::vector<std::string>{"x"});
-  EXPECT_EQ(done.t.state.optionsPending, 1);
+  EXPECT_TRUE(done.t.state.optionsPending);
   EXPECT_TRUE(done.pageZeroUnchanged());
   EXPECT_TRUE(done.backInPlay());
 }

@@ -85,7 +85,7 @@ TEST(GameE2E, SeededStartShowsPlayerOnesFirstShip) {
   EXPECT_EQ(s.player[2].credits, 36000);  // player 2's income comes with its turn
   EXPECT_EQ(s.currentPlayer, 1);
   EXPECT_EQ(s.currentShip, 1);
-  EXPECT_EQ(s.shipTurnActive, 1);
+  EXPECT_TRUE(s.shipTurnActive);
   EXPECT_TRUE(t.screen.keyArmed(1));
   EXPECT_TRUE(t.screen.keyArmed(10));
 }

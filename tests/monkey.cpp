@@ -307,7 +307,7 @@ class MonkeyHost : public Host {
 
  private:
   void observeTurn(const GameState& s) {
-    if (s.optionsPending == 1) saveMenuSeen_ = true;
+    if (s.optionsPending) saveMenuSeen_ = true;
     if (s.currentPlayer == lastPlayer_ && s.currentShip == lastShip_) return;
     const bool newRound = lastPlayer_ == 2 && s.currentPlayer == 1;
     lastPlayer_ = s.currentPlayer;

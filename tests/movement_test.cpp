@@ -20,7 +20,7 @@ struct MoveGame : TestGame {
   MoveGame() {
     state.currentPlayer = 1;
     state.currentShip = 1;
-    state.turnUsed = 1;
+    state.turnUsed = true;
     placeShip(state, 1, 1, 10, 20, {}, 4);
   }
   Ship& ship() { return state.ship[1][1]; }
@@ -45,7 +45,7 @@ TEST(Movement, SpaceOnTheOwnCellSpendsTheTurnWithoutMoving) {
   MoveGame t;
   EXPECT_TRUE(t.move(" "));
   EXPECT_EQ(t.position(), (std::pair<float, float>{10, 20}));
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
   EXPECT_TRUE(t.host.tones.empty());
 }
 
@@ -53,7 +53,7 @@ TEST(Movement, QCancelsWithoutTouchingTheShip) {
   for (const std::string script : {"{Right*2}q", "{PgDn}Q"}) {
     MoveGame t;
     EXPECT_TRUE(t.move(script));
-    EXPECT_EQ(t.state.turnUsed, 0) << script;
+    EXPECT_FALSE(t.state.turnUsed) << script;
     EXPECT_EQ(t.position(), (std::pair<float, float>{10, 20})) << script;
   }
 }
@@ -62,7 +62,7 @@ TEST(Movement, MoveAddsTheChosenOffset) {
   MoveGame t;
   EXPECT_TRUE(t.move("{Left*3}{Up*2}{Home} "));
   EXPECT_EQ(t.position(), (std::pair<float, float>{6, 17}));
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
 }
 
 TEST(Movement, SpeedDecidesTheReachableDisc) {
@@ -93,12 +93,12 @@ TEST(Movement, SpeedDecidesTheReachableDisc) {
     // A refused cell beeps and the selection goes on; q then cancels it.
     EXPECT_TRUE(t.move(c.keys + " q")) << c.what;
     if (c.reached) {
-      EXPECT_EQ(t.state.turnUsed, 1) << c.what;
+      EXPECT_TRUE(t.state.turnUsed) << c.what;
       EXPECT_NE(t.position(), (std::pair<float, float>{10, 20})) << c.what;
       EXPECT_TRUE(t.host.tones.empty()) << c.what;
       EXPECT_EQ(t.host.keys.size(), 1u) << c.what;  // the q was never needed
     } else {
-      EXPECT_EQ(t.state.turnUsed, 0) << c.what;
+      EXPECT_FALSE(t.state.turnUsed) << c.what;
       EXPECT_EQ(t.position(), (std::pair<float, float>{10, 20})) << c.what;
       EXPECT_EQ(t.host.tones, oneBeep()) << c.what;
     }
@@ -111,17 +111,17 @@ TEST(Movement, RefusedCellKeepsTheCursorSoThePlayerCanStepBack) {
   EXPECT_TRUE(t.move("{PgDn*4} {Up} "));
   EXPECT_EQ(t.host.tones, oneBeep());
   EXPECT_EQ(t.position(), (std::pair<float, float>{14, 23}));
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
   EXPECT_EQ(t.text(17).substr(44), "SPACE BAR=SELECT");
   EXPECT_EQ(t.text(18).substr(44), "Q=CANCEL");
 }
 
 TEST(Movement, RetrosMoveKeepsTheShipsAction) {
   MoveGame t;
-  t.state.turnUsed = 0;
+  t.state.turnUsed = false;
   EXPECT_TRUE(t.move("{Right*2} "));
   EXPECT_EQ(t.position(), (std::pair<float, float>{12, 20}));
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 TEST(Movement, NothingAtTheDestinationBlocksOrActs) {

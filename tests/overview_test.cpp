@@ -72,7 +72,7 @@ TEST(Overview, ClearsThePageAndDrawsEachKindOfObject) {
 }
 
 TEST(Overview, CurrentShipIsLightCyanOnlyWhileItsTurnIsActive) {
-  for (int active : {0, 1}) {
+  for (bool active : {false, true}) {
     OverviewFixture f;
     f.state.shipTurnActive = active;
     f.show();

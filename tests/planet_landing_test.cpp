@@ -70,7 +70,7 @@ TEST(PlanetLanding, FirstLoadOnAFreshPlanetDeploysRobotsThenThereIsNothingToTake
   EXPECT_FALSE(t.shows("You found"));
   EXPECT_EQ(t.planet().robots, 1);
   EXPECT_EQ(t.ship().cargo, 0);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
   EXPECT_TRUE(t.host.keys.empty());
 }
 
@@ -87,7 +87,7 @@ TEST(PlanetLanding, NoCargoSpaceStillDeploysTheRobots) {
   EXPECT_EQ(t.rowOf("Mining robots deployed..."), refusal + 1);
   EXPECT_EQ(t.ship().cargo, 0);
   EXPECT_EQ(t.planet().robots, 1);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 TEST(PlanetLanding, LoadingFillsTheHoldsOrEmptiesThePlanet) {
@@ -104,7 +104,7 @@ TEST(PlanetLanding, LoadingFillsTheHoldsOrEmptiesThePlanet) {
     EXPECT_TRUE(t.land());
     EXPECT_EQ(t.ship().cargo, c.cargoAfter);
     EXPECT_EQ(t.planet().minerals, c.mineralsAfter);
-    EXPECT_EQ(t.state.turnUsed, 1);
+    EXPECT_TRUE(t.state.turnUsed);
     const int loaded = t.rowOf("Cargo loaded..");
     ASSERT_GT(loaded, 0);
     EXPECT_EQ(t.lines()[loaded], "Your load will return 2.05 credits per unit..");
@@ -153,7 +153,7 @@ TEST(PlanetLanding, FullHoldsAreCutToCapacityAndNothingIsLoaded) {
   EXPECT_FALSE(t.shows("Cargo loaded.."));
   EXPECT_EQ(t.ship().cargo, 3000);
   EXPECT_EQ(t.planet().minerals, 5000);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 TEST(PlanetLanding, AShipDestroyedByMinesNeverSeesTheMenu) {
@@ -167,7 +167,7 @@ TEST(PlanetLanding, AShipDestroyedByMinesNeverSeesTheMenu) {
   EXPECT_FALSE(t.shows("CHOICE:"));
   EXPECT_EQ(t.ship().active, 0);
   EXPECT_EQ(t.planet().mines, 2);
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
 }
 
 // Each pass draws the damage, then the stop draw; the remaining mines wait
@@ -185,7 +185,7 @@ TEST(PlanetLanding, MinesDamageFirstStopByChanceAndGoOffAgainOnTheNextLanding) {
   EXPECT_EQ(t.text(2), "Press any key to continue...");
   EXPECT_EQ(t.text(3), "Remaining mines: 2");
   EXPECT_EQ(t.text(4), "Available minerals: 0");
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 
   t.keys(" c");
   EXPECT_TRUE(t.land());
@@ -252,7 +252,7 @@ TEST(PlanetLanding, PlantedMinesHitTheNextShipToLandItsPlanterIncluded) {
   t.keys("2y ");
   EXPECT_TRUE(t.land());
   EXPECT_EQ(t.planet().mines, 5);
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
   const int asked = t.rowOf("Plant nuclear mines? Are you sure? Y");
   ASSERT_GT(asked, 0);
   const auto l = t.lines();
@@ -261,7 +261,7 @@ TEST(PlanetLanding, PlantedMinesHitTheNextShipToLandItsPlanterIncluded) {
   EXPECT_EQ(l[asked + 2], "");
   EXPECT_EQ(l[asked + 3], "Press any key to continue...");
 
-  t.state.turnUsed = 0;
+  t.state.turnUsed = false;
   s.armor = 100;
   t.keys(" c");
   EXPECT_TRUE(t.land());
@@ -275,7 +275,7 @@ TEST(PlanetLanding, DecliningToPlantChangesNothing) {
   EXPECT_TRUE(t.land());
   EXPECT_TRUE(t.shows("Plant nuclear mines? Are you sure? N"));
   EXPECT_EQ(t.planet().mines, 0);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 TEST(PlanetLanding, MakeshiftRepairOutcomes) {
@@ -296,7 +296,7 @@ TEST(PlanetLanding, MakeshiftRepairOutcomes) {
     EXPECT_TRUE(t.land());
     EXPECT_EQ(t.ship().armor, c.armorAfter);
     EXPECT_EQ(t.ship().active, c.activeAfter);
-    EXPECT_EQ(t.state.turnUsed, 1);
+    EXPECT_TRUE(t.state.turnUsed);
     EXPECT_TRUE(t.shows("Press any key to continue..."));
   }
 }
@@ -307,7 +307,7 @@ TEST(PlanetLanding, MakeshiftRepairAtFullArmorIsRefused) {
   EXPECT_TRUE(t.land());
   EXPECT_TRUE(t.shows("YOU DON'T NEED ANY REPAIRS!!!"));
   EXPECT_EQ(t.ship().armor, 8);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 TEST(PlanetLanding, MenuFromTheTopAndQSpendsTheActionWithoutTheWait) {
@@ -328,7 +328,7 @@ TEST(PlanetLanding, MenuFromTheTopAndQSpendsTheActionWithoutTheWait) {
                                          ""};
   EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 10), menu);
   EXPECT_FALSE(t.shows("Press any key to continue..."));
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
 }
 
 }  // namespace

@@ -57,17 +57,17 @@ TEST(PortMenu, YesNoKeyIgnoresOtherKeysWithoutEchoAndEndsTheLine) {
 
 TEST(PortMenu, FinishVisitWaitsOnlyWhenTheActionIsSpentAndQAlwaysSpendsIt) {
   struct Case {
-    int turnUsed;
+    bool turnUsed;
     const char* key;
     bool waits;
-    int turnUsedAfter;
+    bool turnUsedAfter;
   };
   const Case cases[] = {
-      {0, "Q", false, 1},  // leaving with Q spends the action, without the wait
-      {0, "C", false, 0},  // cancelled
-      {1, "1", true, 1},
-      {1, "Q", true, 1},
-      {1, "C", true, 1},
+      {false, "Q", false, true},  // leaving with Q spends the action, without the wait
+      {false, "C", false, false},  // cancelled
+      {true, "1", true, true},
+      {true, "Q", true, true},
+      {true, "C", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("key ") + c.key + ", turnUsed " + std::to_string(c.turnUsed));
@@ -93,7 +93,7 @@ TEST(PortMenu, RepairShowsTheNeedAndPriceAndTakesAnAcceptableCount) {
   EXPECT_EQ(l[3], "Done..");
   EXPECT_EQ(t.ship().armor, 8);
   EXPECT_EQ(t.credits(), 36000 - 1800);
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
 }
 
 TEST(PortMenu, RepairRefusesWhatCannotBePaidThenTakesZero) {
@@ -110,7 +110,7 @@ TEST(PortMenu, RepairRefusesWhatCannotBePaidThenTakesZero) {
   EXPECT_FALSE(t.shows("YOU CAN'T DO THAT!!!"));
   EXPECT_EQ(t.ship().armor, 6);
   EXPECT_EQ(t.credits(), 300);
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
 }
 
 // Each bad answer is asked again; the final "2" then repairs the ship in full.
@@ -162,7 +162,7 @@ TEST(PortMenu, RepairAtOrAboveFullArmorAsksNothing) {
   EXPECT_TRUE(full.run([&] { repairShip(full.game, 400); }));
   EXPECT_EQ(full.text(1), "YOU DON'T NEED REPAIRS!!!");
   EXPECT_TRUE(full.host.keys.empty());  // it waited for the key
-  EXPECT_EQ(full.state.turnUsed, 0);
+  EXPECT_FALSE(full.state.turnUsed);
 
   PortMenuGame above;
   above.ship().armor = 9;
@@ -170,7 +170,7 @@ TEST(PortMenu, RepairAtOrAboveFullArmorAsksNothing) {
   EXPECT_EQ(above.text(1), "");
   EXPECT_EQ(above.ship().armor, 9);
   EXPECT_EQ(above.credits(), 36000);
-  EXPECT_EQ(above.state.turnUsed, 0);
+  EXPECT_FALSE(above.state.turnUsed);
 }
 
 TEST(PortMenu, RetrosBoughtOnYesWithThePriceLine) {
@@ -182,7 +182,7 @@ TEST(PortMenu, RetrosBoughtOnYesWithThePriceLine) {
   EXPECT_EQ(t.text(3), "Retros installed..");
   EXPECT_EQ(t.ship().retros, "R");
   EXPECT_EQ(t.credits(), 33000);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
   EXPECT_TRUE(t.host.keys.empty());
 }
 

@@ -71,7 +71,7 @@ TEST(Retros, ConfirmedMoveKeepsTheShipsAction) {
   EXPECT_EQ(f.ship().retros, "-");
   EXPECT_EQ(f.ship().x, -22);
   EXPECT_EQ(f.ship().y, 7);
-  EXPECT_EQ(f.state.turnUsed, 0);
+  EXPECT_FALSE(f.state.turnUsed);
 }
 
 TEST(Retros, CancelledMoveStillSpendsTheRetros) {
@@ -80,7 +80,7 @@ TEST(Retros, CancelledMoveStillSpendsTheRetros) {
   ASSERT_TRUE(f.run([&] { fireRetros(f.game); }));
   EXPECT_EQ(f.ship().retros, "-");
   EXPECT_EQ(f.ship().x, -20);
-  EXPECT_EQ(f.state.turnUsed, 0);
+  EXPECT_FALSE(f.state.turnUsed);
 }
 
 TEST(Jettison, YesEmptiesTheHoldWithAFallingSweep) {

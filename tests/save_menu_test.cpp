@@ -208,12 +208,12 @@ struct SaveGame {
 TEST(SaveMenu, OffersThreeChoicesAndCancelChangesNothing) {
   SaveGame s;
   fillFixture(s.t.state);
-  s.t.state.optionsPending = 1;
+  s.t.state.optionsPending = true;
   const GameState before = s.t.state;
   bool restored = true;
   ASSERT_TRUE(s.menu("x9{Enter}{Left}3", restored));
   EXPECT_FALSE(restored);
-  EXPECT_EQ(s.t.state.optionsPending, 0);
+  EXPECT_FALSE(s.t.state.optionsPending);
   EXPECT_EQ(s.t.text(1), "1-SAVE");
   EXPECT_EQ(s.t.text(2), "2-RESTORE");
   EXPECT_EQ(s.t.text(3), "3-CANCEL");
@@ -306,10 +306,10 @@ TEST(SaveMenu, RestoreGivesBackTheSavedGameAndKeepsTheTurnState) {
   GameState& st = loader.t.state;
   st.currentPlayer = 2;
   st.currentShip = 17;
-  st.turnUsed = 1;
-  st.placeKind = 3;
+  st.turnUsed = true;
+  st.placeKind = PlaceKind::SpacePort;
   st.liveCount = {0, 5, 7};
-  st.optionsPending = 1;
+  st.optionsPending = true;
   ASSERT_TRUE(loader.menu("23 ", restored));
   EXPECT_TRUE(restored);
   EXPECT_TRUE(loader.codes.empty());
@@ -319,11 +319,11 @@ TEST(SaveMenu, RestoreGivesBackTheSavedGameAndKeepsTheTurnState) {
   // Only the saved part of the state is replaced.
   EXPECT_EQ(st.currentPlayer, 2);
   EXPECT_EQ(st.currentShip, 17);
-  EXPECT_EQ(st.turnUsed, 1);
-  EXPECT_EQ(st.placeKind, 3);
+  EXPECT_TRUE(st.turnUsed);
+  EXPECT_EQ(st.placeKind, PlaceKind::SpacePort);
   EXPECT_EQ(st.liveCount[2], 7);
   EXPECT_EQ(st.maxShips, kMaxShips);
-  EXPECT_EQ(st.optionsPending, 0);
+  EXPECT_FALSE(st.optionsPending);
 }
 
 TEST(SaveMenu, LoadPromptIsLeftByAnyKeyButASlotDigit) {

@@ -165,7 +165,7 @@ TEST(SaveRecordsFile, WrittenRecordsReadBackIntoAFreshState) {
   SaveGame in;
   std::ofstream(in.file(), std::ios::binary) << written << "trailing text is never read\r\n";
   in.state.currentPlayer = 2;  // not part of a save: kept
-  in.state.optionsPending = 1;
+  in.state.optionsPending = true;
   in.state.liveCount[1] = 9;
   EXPECT_EQ(readSavedGame(in.screen.files(), in.file().string(), in.state), 0);
   EXPECT_FALSE(in.screen.files().isOpen());
@@ -174,7 +174,7 @@ TEST(SaveRecordsFile, WrittenRecordsReadBackIntoAFreshState) {
   EXPECT_EQ(in.state.ship[2][3].cargoValue, 1.234567f);
   EXPECT_EQ(in.state.ship[1][30].name, "S.S. Gone");
   EXPECT_EQ(in.state.currentPlayer, 2);
-  EXPECT_EQ(in.state.optionsPending, 1);
+  EXPECT_TRUE(in.state.optionsPending);
   EXPECT_EQ(in.state.liveCount[1], 9);
 }
 

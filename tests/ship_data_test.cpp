@@ -59,7 +59,7 @@ TEST(ShipData, ABoughtScoutOnTheSpacePort) {
                                              ""};
   EXPECT_EQ(t.page(), expected);
   EXPECT_EQ(t.ship().typeName, "Scout");
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 TEST(ShipData, PodsListedWithTheirCodesAndTheBlankAfterEach) {

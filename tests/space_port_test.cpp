@@ -83,14 +83,14 @@ TEST(SpacePort, ElevenItemsWithoutAnItemEightAndQSpendsTheAction) {
   const auto l = t.lines();
   EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 15), menu);
   EXPECT_FALSE(t.shows("Press any key to continue..."));
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
 
   SpacePortGame eight;
   eight.keys("8q");
   EXPECT_TRUE(eight.visit());
   EXPECT_EQ(eight.rowsAfter("CHOICE:8", 2),
             (std::vector<std::string>{"", "Welcome to the Galactic Space Port!"}));
-  EXPECT_EQ(eight.state.turnUsed, 1);
+  EXPECT_TRUE(eight.state.turnUsed);
 }
 
 TEST(SpacePort, UnloadingShowsBothPricesAndPaysThreeQuartersRoundedDown) {
@@ -123,7 +123,7 @@ TEST(SpacePort, UnloadingShowsBothPricesAndPaysThreeQuartersRoundedDown) {
     }());
     EXPECT_EQ(t.credits(), c.creditsAfter);
     EXPECT_EQ(t.ship().cargo, 0);
-    EXPECT_EQ(t.state.turnUsed, 1);
+    EXPECT_TRUE(t.state.turnUsed);
   }
 }
 
@@ -136,7 +136,7 @@ TEST(SpacePort, DecliningTheSaleKeepsTheCargoAndTheAction) {
   EXPECT_TRUE(t.shows("Are you sure you want to sell it? N"));
   EXPECT_EQ(t.ship().cargo, 3000);
   EXPECT_EQ(t.credits(), 36000);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 TEST(SpacePort, CargoWithoutACargoPodIsLost) {
@@ -149,7 +149,7 @@ TEST(SpacePort, CargoWithoutACargoPodIsLost) {
   EXPECT_FALSE(t.shows("We pay"));
   EXPECT_EQ(t.ship().cargo, 0);
   EXPECT_EQ(t.credits(), 36000);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 TEST(SpacePort, RepairCosts600APoint) {
@@ -162,7 +162,7 @@ TEST(SpacePort, RepairCosts600APoint) {
                                       "How many will you repair? 2", "Done..", "Press any key to continue..."}));
   EXPECT_EQ(t.ship().armor, 8);
   EXPECT_EQ(t.credits(), 36000 - 1200);
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
 }
 
 TEST(SpacePort, RetrosCost4500AndLeaveTheActionFree) {
@@ -174,7 +174,7 @@ TEST(SpacePort, RetrosCost4500AndLeaveTheActionFree) {
                                       "Are you sure you want them? Y", "Retros installed.."}));
   EXPECT_EQ(t.ship().retros, "R");
   EXPECT_EQ(t.credits(), 31500);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 
   SpacePortGame poor;
   poor.credits() = 4499;
@@ -194,7 +194,7 @@ TEST(SpacePort, RobotControlThenCancelKeepsTheUpgradeAndTheAction) {
                                       "Are you sure you want them? Y", "Robots installed.."}));
   EXPECT_EQ(t.ship().control, 1);
   EXPECT_EQ(t.credits(), 29000);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
   EXPECT_FALSE(t.shows("Press any key to continue..."));
 }
 
@@ -257,7 +257,7 @@ TEST(SpacePort, BoughtShipsArriveInTheFreeSlotOnTheSpacePort) {
     EXPECT_EQ(s.typeName, "Battleship");
     EXPECT_EQ(s.cargoValue, 3);
     EXPECT_EQ(t.credits(), 36000 - c.price);
-    EXPECT_EQ(t.state.turnUsed, 1);
+    EXPECT_TRUE(t.state.turnUsed);
   }
 }
 
@@ -266,7 +266,7 @@ TEST(SpacePort, ABoughtTransportCanBeRepairedByTwoPoints) {
   t.keys("6Y ");
   EXPECT_TRUE(t.visit());
   t.state.currentShip = 2;
-  t.state.turnUsed = 0;
+  t.state.turnUsed = false;
   t.keys("23{Enter}2{Enter} ");
   EXPECT_TRUE(t.visit());
   EXPECT_TRUE(t.shows("The ship needs 2 points of armor."));
@@ -282,7 +282,7 @@ TEST(SpacePort, DecliningAShipChangesNothing) {
   EXPECT_TRUE(t.shows("Do you want it? N"));
   EXPECT_EQ(t.state.ship[1][2].active, 0);
   EXPECT_EQ(t.credits(), 36000);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 TEST(SpacePort, TheThirtiethShipIsTheLast) {
@@ -294,7 +294,7 @@ TEST(SpacePort, TheThirtiethShipIsTheLast) {
   EXPECT_EQ(t.state.ship[1][30].active, 1);
   EXPECT_EQ(t.credits(), 32000);
 
-  t.state.turnUsed = 0;
+  t.state.turnUsed = false;
   t.keys("5 c");
   EXPECT_TRUE(t.visit());
   EXPECT_EQ(t.rowsAfter("CHOICE:5", 4),
@@ -302,7 +302,7 @@ TEST(SpacePort, TheThirtiethShipIsTheLast) {
                                       "Welcome to the Galactic Space Port!"}));
   EXPECT_FALSE(t.shows("The scout will cost"));
   EXPECT_EQ(t.credits(), 32000);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 TEST(SpacePort, NoMoneyAndNoSlotGiveBothRefusalsEachWithItsOwnWait) {
@@ -321,7 +321,7 @@ TEST(SpacePort, NoMoneyAndNoSlotGiveBothRefusalsEachWithItsOwnWait) {
             (std::vector<std::string>{"", "YOU CAN'T AFFORD THAT!!!", "YOU CAN'T GET ANY MORE SHIPS!!!",
                                       "(you already have the maximum number)"}));
   EXPECT_EQ(t.credits(), 100);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 TEST(SpacePort, TooLittleMoneyWithAFreeSlotIsRefusedOnce) {
@@ -339,7 +339,7 @@ TEST(SpacePort, StarbaseItemRebuildsAndSpendsTheAction) {
   standing.keys("9 c");
   EXPECT_TRUE(standing.visit());
   EXPECT_TRUE(standing.shows("YOU STILL HAVE ONE!!!"));
-  EXPECT_EQ(standing.state.turnUsed, 0);
+  EXPECT_FALSE(standing.state.turnUsed);
 
   SpacePortGame t;
   t.state.player[1].portArmor = 0;
@@ -350,7 +350,7 @@ TEST(SpacePort, StarbaseItemRebuildsAndSpendsTheAction) {
             (std::vector<std::string>{"Press any key to continue..."}));
   EXPECT_EQ(t.state.player[1].portArmor, 20);
   EXPECT_EQ(t.credits(), 20000);
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
   EXPECT_TRUE(t.host.keys.empty());
 }
 
@@ -361,7 +361,7 @@ TEST(SpacePort, ShipDataComesBackToTheMenuWithoutSpendingTheAction) {
   EXPECT_TRUE(t.shows("Control: Human"));
   EXPECT_EQ(t.ship().typeName, "Cargo Transport");
   EXPECT_EQ(t.rowOf("Welcome to the Galactic Space Port!"), t.rowOf("Press any key to continue...") + 1);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 }  // namespace

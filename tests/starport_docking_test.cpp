@@ -37,7 +37,7 @@ TEST(StarPortDocking, MenuFromTheTopAndQAtOnceSpendsTheActionWithoutTheWait) {
                                              "Q-DONE", "C-CANCEL",       "CHOICE:Q", ""};
   EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 8), expected);
   EXPECT_FALSE(t.shows("Press any key to continue..."));
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
   EXPECT_EQ(t.credits(), 36000);
 }
 
@@ -49,7 +49,7 @@ TEST(StarPortDocking, OtherKeysBringTheMenuBackBelowTheOldText) {
   EXPECT_TRUE(t.shows("CHOICE:X"));
   EXPECT_TRUE(t.shows("CHOICE:8"));
   EXPECT_EQ(t.lines()[22], "CHOICE:C");
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 TEST(StarPortDocking, SellingRoundsTheSumDownAndSpendsTheAction) {
@@ -64,7 +64,7 @@ TEST(StarPortDocking, SellingRoundsTheSumDownAndSpendsTheAction) {
   const auto l = t.lines();
   EXPECT_EQ(l[8], "Cargo unloaded..");
   EXPECT_EQ(l[9], "Press any key to continue...");
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
   EXPECT_TRUE(t.host.keys.empty());
 }
 
@@ -78,7 +78,7 @@ TEST(StarPortDocking, CargoWithoutACargoPodIsLostNotSold) {
   EXPECT_TRUE(t.shows("YOU DON'T HAVE ANY CARGO!!!"));
   EXPECT_EQ(t.ship().cargo, 0);
   EXPECT_EQ(t.credits(), 36000);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 TEST(StarPortDocking, NoCargoRefusedAndTheVisitGoesOn) {
@@ -88,7 +88,7 @@ TEST(StarPortDocking, NoCargoRefusedAndTheVisitGoesOn) {
   EXPECT_TRUE(t.shows("YOU DON'T HAVE ANY CARGO!!!"));
   EXPECT_EQ(t.rowsContaining("CHOICE:"), 2);
   EXPECT_FALSE(t.shows("Press any key to continue..."));
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
 }
 
 TEST(StarPortDocking, RetrosThenCancelKeepTheRocketsAndTheAction) {
@@ -101,7 +101,7 @@ TEST(StarPortDocking, RetrosThenCancelKeepTheRocketsAndTheAction) {
     EXPECT_TRUE(t.shows("Retros installed.."));
     EXPECT_EQ(t.ship().retros, "R");
     EXPECT_EQ(t.credits(), 33000);
-    EXPECT_EQ(t.state.turnUsed, 0);
+    EXPECT_FALSE(t.state.turnUsed);
     EXPECT_FALSE(t.shows("Press any key to continue..."));
   }
 }
@@ -122,7 +122,7 @@ TEST(StarPortDocking, RepairAt400EndsTheVisit) {
   EXPECT_EQ(t.rowsContaining("CHOICE:"), 1);
   EXPECT_EQ(t.ship().armor, 6);
   EXPECT_EQ(t.credits(), 300);
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(StarPortReplacement, AStandingStarPortOnlyGetsTheRefusal) {
     EXPECT_EQ(t.text(2), "");
     EXPECT_EQ(t.owner().credits, 200000);
     EXPECT_EQ(t.owner().portArmor, armor);
-    EXPECT_EQ(t.state.turnUsed, 0);
+    EXPECT_FALSE(t.state.turnUsed);
     EXPECT_TRUE(t.host.keys.empty());
   }
 }
@@ -64,7 +64,7 @@ TEST(StarPortReplacement, RebuildInTheOldPlace) {
   EXPECT_EQ(t.owner().credits, 20000);
   EXPECT_EQ(t.owner().portX, -30);
   EXPECT_EQ(t.owner().portY, 5);
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
   EXPECT_TRUE(t.host.keys.empty());
 }
 
@@ -88,7 +88,7 @@ TEST(StarPortReplacement, TooFewCreditsAreFoundOnlyAfterBothAnswers) {
     EXPECT_FALSE(t.shows("Enter new location:"));
     EXPECT_EQ(t.owner().credits, c.credits);
     EXPECT_EQ(t.owner().portArmor, 0);
-    EXPECT_EQ(t.state.turnUsed, 0);
+    EXPECT_FALSE(t.state.turnUsed);
     EXPECT_TRUE(t.host.keys.empty());
   }
 }
@@ -101,7 +101,7 @@ TEST(StarPortReplacement, DecliningTheOfferChangesNothing) {
   EXPECT_EQ(t.text(5), "");
   EXPECT_EQ(t.owner().portArmor, 0);
   EXPECT_EQ(t.owner().credits, 200000);
-  EXPECT_EQ(t.state.turnUsed, 0);
+  EXPECT_FALSE(t.state.turnUsed);
 }
 
 TEST(StarPortReplacement, RebuildInAChosenPlace) {
@@ -120,7 +120,7 @@ TEST(StarPortReplacement, RebuildInAChosenPlace) {
   EXPECT_EQ(t.owner().credits, 50000);
   EXPECT_EQ(t.owner().portX, 0);
   EXPECT_EQ(t.owner().portY, -60);
-  EXPECT_EQ(t.state.turnUsed, 1);
+  EXPECT_TRUE(t.state.turnUsed);
 }
 
 // Each refused place is asked for again with the same four lines and no

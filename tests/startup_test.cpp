@@ -408,7 +408,7 @@ TEST(StartupTitle, FunctionKeysOnTheTitleOpenNothing) {
   EXPECT_EQ(t.screen.activePage(), 0);
   EXPECT_EQ(t.screen.visiblePageNumber(), 0);
   for (auto c : t.screen.visiblePage()) ASSERT_EQ(c, 0);
-  EXPECT_EQ(t.state.optionsPending, 0);
+  EXPECT_FALSE(t.state.optionsPending);
 }
 
 TEST(StartupTitle, SameSeedSameTitleAndTheHandlerIsInstalled) {

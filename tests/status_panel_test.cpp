@@ -73,12 +73,12 @@ TEST(StatusPanel, PrintsEveryRowOfTheShipRecordAndTheMenu) {
 
 TEST(StatusPanel, SetsTheTurnStateAndMarksTheShipsCell) {
   PanelFixture f;
-  f.state.turnUsed = 1;
+  f.state.turnUsed = true;
   drawShipPanel(f.game);
-  EXPECT_EQ(f.state.shipTurnActive, 1);
+  EXPECT_TRUE(f.state.shipTurnActive);
   EXPECT_EQ(f.state.viewX, 12);
   EXPECT_EQ(f.state.viewY, -5);
-  EXPECT_EQ(f.state.turnUsed, 0);
+  EXPECT_FALSE(f.state.turnUsed);
   for (auto [x, y] : {std::pair{168, 168}, {182, 182}, {168, 182}, {175, 168}, {182, 175}})
     EXPECT_EQ(f.pixel(x, y), 14) << x << "," << y;
 }
@@ -149,19 +149,20 @@ TEST(StatusPanel, PlaceKindFollowsPlanetsThenOwnPortThenTheSpacePort) {
     float x, y;
     bool planet3Here, planet7Here, ownPortHere, enemyPortHere;
     float ownArmor;
-    int placeKind, placePlanet;
+    PlaceKind placeKind;
+    int placePlanet;
     const char* line;
   } cases[] = {
-      {"empty space", 12, -5, false, false, false, false, 20, 0, 0, ""},
-      {"a planet", 12, -5, true, false, false, false, 20, 2, 3, "5-LAND ON PLANET"},
-      {"two planets, higher wins", 12, -5, true, true, false, false, 20, 2, 7, "5-LAND ON PLANET"},
-      {"own StarPort over a planet", 12, -5, true, false, true, false, 20, 1, 3, "5-DOCK AT STARPORT"},
-      {"destroyed own port over a planet", 12, -5, true, false, true, false, 0, 0, 3, ""},
-      {"destroyed own port", 12, -5, false, false, true, false, -2, 0, 0, ""},
-      {"enemy StarPort", 12, -5, false, false, false, true, 20, 0, 0, ""},
-      {"Space Port", 0, 0, false, false, false, false, 20, 3, 0, "5-DOCK AT GALACTIC SPACE PORT"},
-      {"Space Port over everything", 0, 0, true, true, true, false, 20, 3, 7, "5-DOCK AT GALACTIC SPACE PORT"},
-      {"Space Port over a destroyed own port", 0, 0, false, false, true, false, 0, 3, 0,
+      {"empty space", 12, -5, false, false, false, false, 20, PlaceKind::None, 0, ""},
+      {"a planet", 12, -5, true, false, false, false, 20, PlaceKind::Planet, 3, "5-LAND ON PLANET"},
+      {"two planets, higher wins", 12, -5, true, true, false, false, 20, PlaceKind::Planet, 7, "5-LAND ON PLANET"},
+      {"own StarPort over a planet", 12, -5, true, false, true, false, 20, PlaceKind::OwnStarPort, 3, "5-DOCK AT STARPORT"},
+      {"destroyed own port over a planet", 12, -5, true, false, true, false, 0, PlaceKind::None, 3, ""},
+      {"destroyed own port", 12, -5, false, false, true, false, -2, PlaceKind::None, 0, ""},
+      {"enemy StarPort", 12, -5, false, false, false, true, 20, PlaceKind::None, 0, ""},
+      {"Space Port", 0, 0, false, false, false, false, 20, PlaceKind::SpacePort, 0, "5-DOCK AT GALACTIC SPACE PORT"},
+      {"Space Port over everything", 0, 0, true, true, true, false, 20, PlaceKind::SpacePort, 7, "5-DOCK AT GALACTIC SPACE PORT"},
+      {"Space Port over a destroyed own port", 0, 0, false, false, true, false, 0, PlaceKind::SpacePort, 0,
        "5-DOCK AT GALACTIC SPACE PORT"},
   };
   for (const Case& c : cases) {
@@ -195,8 +196,7 @@ TEST(ActionMenu, IgnoresOtherKeysAndFiveInEmptySpace) {
   f.state.mapCursor = {4, -2};
   f.keys("a5x9{Left}{Enter}{Esc}{Up}6 0");
   ASSERT_TRUE(f.run([&] { showShipTurn(f.game); }));
-  EXPECT_EQ(f.state.actionKey, "0");
-  EXPECT_EQ(f.state.turnUsed, 1);
+  EXPECT_TRUE(f.state.turnUsed);
   EXPECT_EQ(f.state.mapCursor.dx, 0);
   EXPECT_EQ(f.state.mapCursor.dy, 0);
   EXPECT_EQ(f.draws(), kDrawsPerPanel);  // drawn once, never again
@@ -210,8 +210,8 @@ TEST(ActionMenu, OneWithoutRetrosDoesNothingAndReadsTheNextKey) {
   // The script runs out while the menu waits again after "1".
   EXPECT_FALSE(f.run([&] { showShipTurn(f.game); }));
   EXPECT_EQ(f.draws(), kDrawsPerPanel);
-  EXPECT_EQ(f.state.turnUsed, 0);
-  EXPECT_EQ(f.state.actionKey, "1");
+  EXPECT_FALSE(f.state.turnUsed);
+  EXPECT_TRUE(f.host.keys.empty());
   EXPECT_EQ(f.panel(17), "0-SKIP");
   EXPECT_EQ(f.panel(18), "1-FIRE RETROS (If you have them)");
   EXPECT_TRUE(f.host.tones.empty());
@@ -223,8 +223,8 @@ TEST(ActionMenu, CancelledMoveAndAttackBringThePanelBack) {
     f.keys(script);
     ASSERT_TRUE(f.run([&] { showShipTurn(f.game); })) << script;
     EXPECT_EQ(f.draws(), 2 * kDrawsPerPanel) << script;
-    EXPECT_EQ(f.state.actionKey, "0");
-    EXPECT_EQ(f.state.turnUsed, 1);
+    EXPECT_TRUE(f.host.keys.empty()) << script;
+    EXPECT_TRUE(f.state.turnUsed);
     EXPECT_EQ(f.ship().x, 12);
     EXPECT_EQ(f.panel(17), "0-SKIP") << script;
   }
@@ -234,8 +234,7 @@ TEST(ActionMenu, CompletedMoveEndsTheTurnWithoutARedraw) {
   PanelFixture f;
   f.keys("2{Right*2}{Down} ");
   ASSERT_TRUE(f.run([&] { showShipTurn(f.game); }));
-  EXPECT_EQ(f.state.turnUsed, 1);
-  EXPECT_EQ(f.state.actionKey, "2");
+  EXPECT_TRUE(f.state.turnUsed);
   EXPECT_EQ(f.ship().x, 14);
   EXPECT_EQ(f.ship().y, -4);
   EXPECT_EQ(f.draws(), kDrawsPerPanel);
@@ -252,7 +251,7 @@ TEST(ActionMenu, RetroMoveOntoAPlanetOffersLandingInTheSameTurn) {
   EXPECT_EQ(f.draws(), 2 * kDrawsPerPanel);
   EXPECT_EQ(f.panel(12), "Retros: No");
   EXPECT_EQ(f.panel(22), "5-LAND ON PLANET");
-  EXPECT_EQ(f.state.placeKind, 2);
+  EXPECT_EQ(f.state.placeKind, PlaceKind::Planet);
   EXPECT_EQ(f.state.placePlanet, 4);
 }
 
@@ -266,7 +265,7 @@ TEST(ActionMenu, JettisonRedrawsThePanelWithTheHoldCleared) {
   EXPECT_EQ(f.panel(8), "Cargo:  0");
   EXPECT_EQ(f.panel(9), "Cargo val:  0");
   EXPECT_EQ(f.ship().cargoValue, 0);
-  EXPECT_EQ(f.state.actionKey, "0");
+  EXPECT_TRUE(f.host.keys.empty());
 }
 
 }  // namespace

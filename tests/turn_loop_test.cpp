@@ -116,7 +116,7 @@ TEST(TurnLoop, ShipsMoveInSlotOrderAndEmptySlotsAreSkipped) {
   EXPECT_EQ(f.state.ship[1][1].x, 105);
   EXPECT_EQ(f.state.ship[1][5].y, 201);
   EXPECT_EQ(f.state.ship[1][30].y, 199);
-  EXPECT_EQ(f.state.shipTurnActive, 0);
+  EXPECT_FALSE(f.state.shipTurnActive);
 }
 
 TEST(TurnLoop, ShipDestroyedBeforeItsSlotComesUpGetsNoTurn) {
@@ -149,10 +149,10 @@ TEST(TurnLoop, EndOfActionSparesALostShipAndClosesTheTurn) {
   f.state.warperX = ship.x;
   f.state.warperY = ship.y;
   f.state.blackHole[1] = {ship.x, ship.y};
-  f.state.shipTurnActive = 1;
+  f.state.shipTurnActive = true;
   ASSERT_TRUE(f.run([&] { endOfAction(f.game); }));
   EXPECT_EQ(f.screen.random().draws(), 0u);
-  EXPECT_EQ(f.state.shipTurnActive, 0);
+  EXPECT_FALSE(f.state.shipTurnActive);
   EXPECT_EQ(ship.active, 0);
 }
 
@@ -164,7 +164,7 @@ TEST(TurnLoop, EndOfActionRunsTheWarperBeforeTheBlackHoles) {
   f.state.warperX = ship.x;
   f.state.warperY = ship.y;
   f.state.blackHole[5] = {ship.x + 1, ship.y + 1};
-  f.state.shipTurnActive = 1;
+  f.state.shipTurnActive = true;
   Random predicted = f.screen.random();
   f.script("  ");
   f.run([&] { endOfAction(f.game); });
@@ -175,7 +175,7 @@ TEST(TurnLoop, EndOfActionRunsTheWarperBeforeTheBlackHoles) {
   bool sucked = static_cast<int>(predicted.next() * 2) == 1;
   EXPECT_EQ(ship.active, sucked ? 0 : 1);
   EXPECT_EQ(f.screen.random().draws(), 3u);
-  EXPECT_EQ(f.state.shipTurnActive, 0);
+  EXPECT_FALSE(f.state.shipTurnActive);
 }
 
 TEST(TurnLoop, RegrowthNeedsRobotsAndStopsAtTheCeiling) {
@@ -235,7 +235,7 @@ TEST(TurnLoop, AutoOptionsDuringPlayerOnesTurnOpensTheMenuAfterTheRound) {
   EXPECT_FALSE(f.run([&] { runRound(f.game); }));
   EXPECT_EQ(f.state.currentPlayer, 2);
   EXPECT_GT(f.state.planet[9].minerals, 100);
-  EXPECT_EQ(f.state.optionsPending, 0);
+  EXPECT_FALSE(f.state.optionsPending);
   const auto& last = f.snap.snaps.back();
   EXPECT_EQ(trimRight(last.shown[0]), "1-SAVE");
   EXPECT_EQ(trimRight(last.shown[3]), "CHOICE:");
@@ -247,28 +247,28 @@ TEST(TurnLoop, AutoOptionsDuringPlayerOnesTurnOpensTheMenuAfterTheRound) {
 
 TEST(TurnLoop, CancelledSaveMenuGoesOnToTheLiveCount) {
   LoopFixture f;
-  f.state.optionsPending = 1;
+  f.state.optionsPending = true;
   f.state.ship[2][1].active = 0;
   f.state.player[2].portArmor = 0;
   f.script("0Q" "3");
   RoundEnd end = RoundEnd::NextRound;
   ASSERT_TRUE(f.run([&] { end = runRound(f.game); }));
   EXPECT_EQ(end, RoundEnd::GameOver);
-  EXPECT_EQ(f.state.optionsPending, 0);
+  EXPECT_FALSE(f.state.optionsPending);
 }
 
 TEST(TurnLoop, AutoOptionsAskedInsideTheSaveMenuBringsItBackOnce) {
   LoopFixture f;
   registerFunctionKeys(f.game);
   f.screen.keyOn(1);
-  f.state.optionsPending = 1;
+  f.state.optionsPending = true;
   // Both turns; in the menu F1 "5" and its box, then cancel; the menu comes
   // back for the new request and is cancelled again.
   f.script("0Q0Q" "{F1}5 3" "3");
   RoundEnd end = RoundEnd::GameOver;
   ASSERT_TRUE(f.run([&] { end = runRound(f.game); }));
   EXPECT_EQ(end, RoundEnd::NextRound);
-  EXPECT_EQ(f.state.optionsPending, 0);
+  EXPECT_FALSE(f.state.optionsPending);
   EXPECT_TRUE(f.snap.keys.empty());
   EXPECT_EQ(trimRight(f.snap.snaps.back().shown[0]), "1-SAVE");
 }
@@ -276,7 +276,7 @@ TEST(TurnLoop, AutoOptionsAskedInsideTheSaveMenuBringsItBackOnce) {
 TEST(TurnLoop, AbandonedRestoreStartsAgainWithTheOverviewAndPlayerOne) {
   LoopFixture f;
   registerFunctionKeys(f.game);
-  f.state.optionsPending = 1;
+  f.state.optionsPending = true;
   // Overview, a round, the menu's restore with the slot prompt abandoned, the
   // overview again, then player 1's ship once more.
   f.script(" " "0Q0Q" "2x" " ");

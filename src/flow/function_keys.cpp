@@ -59,7 +59,7 @@ void showConfirmationBox(Screen& s) {
 // before then changes nothing.
 void requestSaveMenu(Game& g) {
   Screen& s = g.screen;
-  g.state.optionsPending = 1;
+  g.state.optionsPending = true;
   s.copyPage(0, 1);  // wipes the options box from the visible page
   // The confirmation belongs on page 1, never over the play screen, and in
   // the box's yellow.

@@ -38,18 +38,18 @@ void printActionMenu(Game& g) {
 
 void printPlaceLine(Game& g) {
   switch (g.state.placeKind) {
-    case 1: printPanelLine(g, "5-DOCK AT STARPORT"); break;
-    case 2: printPanelLine(g, "5-LAND ON PLANET"); break;
-    case 3: printPanelLine(g, "5-DOCK AT GALACTIC SPACE PORT"); break;
+    case PlaceKind::OwnStarPort: printPanelLine(g, "5-DOCK AT STARPORT"); break;
+    case PlaceKind::Planet: printPanelLine(g, "5-LAND ON PLANET"); break;
+    case PlaceKind::SpacePort: printPanelLine(g, "5-DOCK AT GALACTIC SPACE PORT"); break;
     default: break;
   }
 }
 
 void visitPlace(Game& g) {
   switch (g.state.placeKind) {
-    case 1: visitStarPort(g); break;
-    case 2: landOnPlanet(g); break;
-    case 3: visitSpacePort(g); break;
+    case PlaceKind::OwnStarPort: visitStarPort(g); break;
+    case PlaceKind::Planet: landOnPlanet(g); break;
+    case PlaceKind::SpacePort: visitSpacePort(g); break;
     default: break;
   }
 }
@@ -59,7 +59,7 @@ bool dispatchAction(Game& g, char key) {
   GameState& s = g.state;
   switch (key) {
     case '0':
-      s.turnUsed = 1;
+      s.turnUsed = true;
       return false;
     case '1':
       // Without retro rockets the key does nothing, not even a redraw.
@@ -67,20 +67,20 @@ bool dispatchAction(Game& g, char key) {
       fireRetros(g);
       return true;
     case '2':
-      s.turnUsed = 1;
+      s.turnUsed = true;
       moveShip(g);
-      return s.turnUsed == 0;
+      return !s.turnUsed;
     case '3':
-      s.turnUsed = 1;
+      s.turnUsed = true;
       attack(g);
-      return s.turnUsed == 0;
+      return !s.turnUsed;
     case '4':
       jettisonCargo(g);
       return true;
     case '5':
-      s.turnUsed = 0;
+      s.turnUsed = false;
       visitPlace(g);
-      return s.turnUsed == 0;
+      return !s.turnUsed;
     default:
       return false;
   }
@@ -92,22 +92,22 @@ void workOutPlace(Game& g) {
   GameState& s = g.state;
   const Ship& ship = s.currentShipRecord();
   const Player& owner = s.currentPlayerRecord();
-  s.placeKind = 0;
+  s.placeKind = PlaceKind::None;
   for (int w = 1; w <= kPlanets; ++w)
     if (s.planet[w].x == ship.x && s.planet[w].y == ship.y) {
-      s.placeKind = 2;
+      s.placeKind = PlaceKind::Planet;
       s.placePlanet = w;
     }
-  if (owner.portX == ship.x && owner.portY == ship.y) s.placeKind = 1;
-  if (ship.x == 0 && ship.y == 0) s.placeKind = 3;
+  if (owner.portX == ship.x && owner.portY == ship.y) s.placeKind = PlaceKind::OwnStarPort;
+  if (ship.x == 0 && ship.y == 0) s.placeKind = PlaceKind::SpacePort;
   // A destroyed own StarPort offers nothing, even when a planet shares its spot.
-  if (s.placeKind == 1 && owner.portArmor <= 0) s.placeKind = 0;
+  if (s.placeKind == PlaceKind::OwnStarPort && owner.portArmor <= 0) s.placeKind = PlaceKind::None;
 }
 
 void drawShipPanel(Game& g) {
   GameState& s = g.state;
   const Ship& ship = s.currentShipRecord();
-  s.shipTurnActive = 1;
+  s.shipTurnActive = true;
   s.viewX = ship.x;
   s.viewY = ship.y;
   drawMapView(g);
@@ -117,7 +117,7 @@ void drawShipPanel(Game& g) {
   printActionMenu(g);
   workOutPlace(g);
   printPlaceLine(g);
-  s.turnUsed = 0;
+  s.turnUsed = false;
 }
 
 void showShipTurn(Game& g) {
@@ -125,10 +125,9 @@ void showShipTurn(Game& g) {
   drawShipPanel(g);
   for (;;) {
     std::string key = readActionKey(g);
-    s.actionKey = key;
     s.mapCursor = MapOffset{};
     bool redraw = dispatchAction(g, key[0]);
-    if (s.turnUsed == 1) return;
+    if (s.turnUsed) return;
     if (redraw) drawShipPanel(g);
   }
 }

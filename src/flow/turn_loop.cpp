@@ -66,7 +66,7 @@ RoundEnd runRound(Game& g) {
   g.screen.checkTraps();
   // The request is served here and the step run again: a new F1 request made
   // while the menu is open brings it back once more.
-  while (s.optionsPending == 1)
+  while (s.optionsPending)
     if (runSaveMenu(g)) return RoundEnd::Restored;
   countLive(g);
   return someoneIsOut(s) ? RoundEnd::GameOver : RoundEnd::NextRound;
@@ -79,7 +79,7 @@ void endOfAction(Game& g) {
   // (intended).
   checkWarper(g);
   checkBlackHoles(g);
-  g.state.shipTurnActive = 0;
+  g.state.shipTurnActive = false;
 }
 
 void countLive(Game& g) {

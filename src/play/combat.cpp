@@ -72,7 +72,7 @@ void attack(Game& g) {
   for (;;) {
     const std::string key = selectMapCell(g, kAttackRange, 15);
     if (key == "Q") {
-      g.state.turnUsed = 0;
+      g.state.turnUsed = false;
       return;
     }
     const Ship& attacker = g.state.currentShipRecord();

@@ -6,10 +6,10 @@
 namespace vastaron {
 namespace {
 
-bool isActionKey(const std::string& key, int placeKind) {
+bool isActionKey(const std::string& key, PlaceKind placeKind) {
   if (key.size() != 1) return false;
   if (key[0] >= '0' && key[0] <= '4') return true;
-  return key[0] == '5' && placeKind != 0;
+  return key[0] == '5' && placeKind != PlaceKind::None;
 }
 
 }  // namespace

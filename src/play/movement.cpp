@@ -13,7 +13,7 @@ void moveShip(Game& g) {
     const float speed = shipSpeed(ship);
     const std::string key = selectMapCell(g, speed, 11);
     if (key == "Q") {
-      g.state.turnUsed = 0;
+      g.state.turnUsed = false;
       return;
     }
     // The speed is worked out again for the test that decides the move.

@@ -10,7 +10,7 @@ namespace {
 constexpr float kCentreX = 320, kCentreY = 175;
 
 int shipDotColour(const GameState& s, int q, int slot) {
-  if (s.shipTurnActive == 1 && q == s.currentPlayer && slot == s.currentShip) return 11;
+  if (s.shipTurnActive && q == s.currentPlayer && slot == s.currentShip) return 11;
   return playerColour(q);
 }
 

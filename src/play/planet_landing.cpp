@@ -33,7 +33,7 @@ bool landThroughMines(Game& g, Planet& planet, Ship& ship) {
   const bool destroyed = ship.armor <= 0;
   if (destroyed) {
     ship.active = 0;
-    g.state.turnUsed = 1;
+    g.state.turnUsed = true;
   }
   g.screen.printText(destroyed ? "Your ship was destroyed by mines!" : "Your ship was damaged by mines!",
                      true);
@@ -63,7 +63,7 @@ float cargoValueAt(float d) {
 
 void loadMinerals(Game& g, Planet& planet, Ship& ship) {
   g.screen.printText("Cargo loaded..", true);
-  g.state.turnUsed = 1;
+  g.state.turnUsed = true;
   const Player& owner = g.state.currentPlayerRecord();
   // Measured to the StarPort's place, whether or not it still stands.
   const float dx = planet.x - owner.portX;
@@ -146,7 +146,7 @@ void plantMines(Game& g, Planet& planet, const Ship& ship) {
   g.screen.endLine();
   g.screen.printText("Mines planted...", true);
   g.screen.endLine();
-  g.state.turnUsed = 1;
+  g.state.turnUsed = true;
   planet.mines += 1 + ship.podCount;
 }
 
@@ -160,7 +160,7 @@ void makeshiftRepair(Game& g, Ship& ship) {
     return;
   }
   if (!(ship.armor < full)) return;
-  g.state.turnUsed = 1;
+  g.state.turnUsed = true;
   const int r = g.screen.rndInt(6) + 1;
   if (r == 1) {
     ship.armor -= 1;

@@ -10,13 +10,13 @@
 namespace vastaron {
 
 void finishVisit(Game& g, const std::string& lastKey) {
-  if (g.state.turnUsed == 1) {
+  if (g.state.turnUsed) {
     g.screen.printText("Press any key to continue...", true);
     waitKey(g);
   }
   // Intended: leaving with Q always spends the ship's action, even when
   // nothing was bought. Only C hands the turn back.
-  if (lastKey == "Q") g.state.turnUsed = 1;
+  if (lastKey == "Q") g.state.turnUsed = true;
 }
 
 void echoMenuKey(Game& g, const std::string& key) {
@@ -30,7 +30,7 @@ void printTextThenNumber(Game& g, const std::string& text, float x) {
 }
 
 bool visitLoopEnds(const Game& g, const std::string& key) {
-  return g.state.turnUsed == 1 || key == "Q" || key == "C";
+  return g.state.turnUsed || key == "Q" || key == "C";
 }
 
 namespace {
@@ -64,7 +64,7 @@ void repairShip(Game& g, float pricePerPoint) {
     const float need = full - ship.armor;
     // Intended: the action is spent as soon as the questions start, so even
     // an answer of 0 ends the visit.
-    g.state.turnUsed = 1;
+    g.state.turnUsed = true;
     g.screen.printText("The ship needs", false);
     g.screen.printNumber(need, false);
     g.screen.printText("points of armor.", true);

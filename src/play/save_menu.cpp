@@ -34,7 +34,7 @@ void askForSlot(Screen& s, const std::string& prompt) {
 
 bool runSaveMenu(Game& g) {
   Screen& s = g.screen;
-  g.state.optionsPending = 0;
+  g.state.optionsPending = false;
   s.clearScreen();
   s.printText("1-SAVE");
   s.printText("2-RESTORE");

@@ -57,7 +57,7 @@ void unloadCargoAtSpacePort(Game& g) {
   s.printText("Are you sure you want to sell it? ", false);
   if (readYesNoKey(g) != "Y") return;
   s.printText("Cargo unloaded..", true);
-  g.state.turnUsed = 1;
+  g.state.turnUsed = true;
   owner.credits = std::floor(owner.credits + ship.cargo * 0.75f);
   ship.cargo = 0;
 }
@@ -136,7 +136,7 @@ void buyShip(Game& g, const ShipOffer& offer) {
   printTextThenNumber(g, offer.priceLine, owner.credits);
   s.printText("Do you want it? ", false);
   if (readYesNoKey(g) != "Y") return;
-  g.state.turnUsed = 1;
+  g.state.turnUsed = true;
   deliverShip(g, g.state.ship[g.state.currentPlayer][slot], offer);
 }
 

@@ -34,7 +34,7 @@ void sellCargoAtStarPort(Game& g) {
   }
   if (ship.cargo > 0) {
     g.screen.printText("Cargo unloaded..", true);
-    g.state.turnUsed = 1;
+    g.state.turnUsed = true;
     owner.credits = std::floor(owner.credits + ship.cargo * ship.cargoValue);
     // Intended: the cargo value stays; the status panel clears it once it
     // sees no cargo.

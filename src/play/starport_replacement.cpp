@@ -32,7 +32,7 @@ void buildStarPort(Game& g, Player& owner, float price) {
   g.screen.printText("Construction complete (we work quickly).", true);
   owner.portArmor = kNewPortArmor;
   owner.credits -= price;
-  g.state.turnUsed = 1;
+  g.state.turnUsed = true;
 }
 
 // The Space Port's place, the other player's StarPort (standing or not), any

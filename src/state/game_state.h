@@ -46,6 +46,9 @@ struct BlackHole {
   float x = 0, y = 0;
 };
 
+// Where the current ship stands, for the action menu's fifth choice.
+enum class PlaceKind { None, OwnStarPort, Planet, SpacePort };
+
 struct MapOffset {
   int dx = 0, dy = 0;
 };
@@ -63,14 +66,13 @@ struct GameState {
   // Turn state (not saved).
   int currentPlayer = 0;
   int currentShip = 0;
-  int shipTurnActive = 0;
-  int placeKind = 0;  // 0 nothing, 1 own StarPort, 2 planet, 3 Space Port
+  bool shipTurnActive = false;  // a ship's panel is up (its icon is lit on the overview)
+  PlaceKind placeKind = PlaceKind::None;
   int placePlanet = 0;
-  int turnUsed = 0;
-  std::string actionKey;
+  bool turnUsed = false;  // the ship's action is spent
   float viewX = 0, viewY = 0;
   MapOffset mapCursor;
-  int optionsPending = 0;
+  bool optionsPending = false;  // the save menu was asked for from the options box
   std::array<int, kPlayers + 1> liveCount{};
 
   // Every number 0, every string empty.

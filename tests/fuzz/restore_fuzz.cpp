@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   st.currentPlayer = 2;
   st.currentShip = 7;
   st.placePlanet = 3;
-  st.optionsPending = 1;
+  st.optionsPending = true;
   const std::string before = vastaron::persistentStateText(st);
 
   t.keys("1 ");  // slot 1, then the key after "Game loaded.."
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(st.maxShips == vastaron::kMaxShips, "maxShips changed");
   check(st.currentPlayer == 2 && st.currentShip == 7 && st.placePlanet == 3,
         "the turn state changed");
-  check(st.optionsPending == 1, "the save request changed");
+  check(st.optionsPending, "the save request changed");
   check(t.screen.activePage() == 0 && t.screen.visiblePageNumber() == 0, "the pages changed");
   check(t.host.tones.size() <= 1, "more than one failure was reported");
   if (!t.host.tones.empty()) {

@@ -12,6 +12,7 @@
 #include "play/retros_jettison.h"
 #include "play/space_port.h"
 #include "play/starport_docking.h"
+#include "rules/ship_rules.h"
 #include "screen/number_form.h"
 #include "screen/strings.h"
 
@@ -63,7 +64,7 @@ bool dispatchAction(Game& g, char key) {
       return false;
     case '1':
       // Without retro rockets the key does nothing, not even a redraw.
-      if (s.currentShipRecord().retros != "R") return false;
+      if (s.currentShipRecord().retros != kRetrosFitted) return false;
       fireRetros(g);
       return true;
     case '2':

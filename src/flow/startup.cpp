@@ -15,6 +15,7 @@
 #include "play/error_handler.h"
 #include "play/save_menu.h"
 #include "rules/new_game.h"
+#include "rules/ship_rules.h"
 #include "screen/strings.h"
 
 namespace vastaron {
@@ -147,7 +148,7 @@ void showTitleScreen(Game& g) {
   s.printText("Two Fleets");
   s.locate(23, 27);
   s.printText("Press any key to continue...");
-  drawShipPicture(s, 3, "C", "C", "L", "M", "-", 0);
+  drawShipPicture(s, 3, kCargoPod, kCargoPod, kLaserPod, kMissilePod, kNoRetros, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "play/overview.h"
 #include "play/save_menu.h"
 #include "play/shipyard.h"
+#include "rules/ship_rules.h"
 #include "screen/program_end.h"
 
 namespace vastaron {
@@ -120,7 +121,7 @@ void regrowMinerals(Game& g) {
   screen.clearScreen();
   scatterWorldPictures(g);
   drawStarfield(g);
-  drawShipPicture(screen, 3, "L", "M", "M", "C", "R", 1);
+  drawShipPicture(screen, 3, kLaserPod, kMissilePod, kMissilePod, kCargoPod, kRetrosFitted, 1);
   screen.setPages(1, 1);
   waitKey(g);
   screen.setTextMode();

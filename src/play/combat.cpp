@@ -68,7 +68,7 @@ void fireShot(Game& g, int enemy, const Target& target) {
 
 void attack(Game& g) {
   printSelectionHelp(g);
-  const int enemy = 3 - g.state.currentPlayer;
+  const int enemy = otherPlayer(g.state.currentPlayer);
   for (;;) {
     const std::string key = selectMapCell(g, kAttackRange, 15);
     if (key == "Q") {

@@ -5,6 +5,8 @@
 // scattered worlds.
 #include "play/drawing.h"
 
+#include "rules/ship_rules.h"
+
 #include <array>
 #include <string>
 
@@ -128,9 +130,9 @@ void drawMissilePod(Screen& s, float x, float y) {
 }  // namespace
 
 void drawPodPicture(Screen& screen, float x, float y, const std::string& kind) {
-  if (kind == "C") drawCargoPod(screen, x, y);
-  else if (kind == "L") drawLaserPod(screen, x, y);
-  else if (kind == "M") drawMissilePod(screen, x, y);
+  if (kind == kCargoPod) drawCargoPod(screen, x, y);
+  else if (kind == kLaserPod) drawLaserPod(screen, x, y);
+  else if (kind == kMissilePod) drawMissilePod(screen, x, y);
   // Any other code ("-" for a lost pod) leaves the hull bare.
 }
 
@@ -151,7 +153,7 @@ void drawShipPicture(Screen& screen, float n, const std::string& pod1, const std
   else if (control == 1) drawRobotNose(screen, lx, cy);
 
   drawEngineBlock(screen, rx, cy);
-  if (retros == "R") drawRetros(screen, rx, cy);
+  if (retros == kRetrosFitted) drawRetros(screen, rx, cy);
 }
 
 void drawStarfield(Game& g) {

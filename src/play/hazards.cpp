@@ -13,7 +13,6 @@ namespace vastaron {
 namespace {
 
 constexpr float kWarperReach = 3;
-const std::string kRetrosFitted = "R";
 constexpr float kBlackHoleReach = 1.5f;
 
 float distanceBetween(float x1, float y1, float x2, float y2) {
@@ -31,7 +30,7 @@ void checkWarper(Game& g) {
   countPods(ship);
   screen.locate(1, 1);
   screen.printText("You encounter the warper!");
-  float maxArmor = 2 * ship.podCount + 4;
+  const float maxArmor = fullArmor(ship.podCount);
   // Intended: the line is printed before the repair is drawn, so it shows
   // even when the repair comes to 0 points.
   if (ship.armor < maxArmor) screen.printText("Some damage repaired,");

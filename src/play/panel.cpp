@@ -36,7 +36,7 @@ std::vector<std::string> shipStatusLines(GameState& s) {
   lines.push_back("Cargo val: " + formatNumber(ship.cargoValue));
   lines.push_back("Armor: " + formatNumber(ship.armor) + "/" + formatNumber(fullArmor(ship.podCount)));
   lines.push_back("Location: " + formatNumber(ship.x) + "," + formatNumber(ship.y));
-  lines.push_back(std::string("Retros: ") + (ship.retros == "R" ? "Yes" : "No"));
+  lines.push_back(std::string("Retros: ") + (ship.retros == kRetrosFitted ? "Yes" : "No"));
   lines.push_back(std::string("Control: ") + (ship.control == 1 ? "Robot" : "Human"));
   lines.push_back("Speed:" + formatNumber(shipSpeed(ship)));
   return lines;

@@ -96,10 +96,10 @@ void joinFoundShip(Game& g, Ship& found, const Ship& lander) {
   found.podCount = static_cast<float>(g.screen.rndInt(2));
   found.armor = fullArmor(found.podCount);
   found.cargo = 0;
-  found.retros = "-";
+  found.retros = kNoRetros;
   found.control = 0;
   for (int k = 1; k <= static_cast<int>(found.podCount); ++k) {
-    static const char* const kKinds[] = {"C", "M", "L"};
+    static const char* const kKinds[] = {kCargoPod, kMissilePod, kLaserPod};
     found.pod[k] = kKinds[g.screen.rndInt(3)];
   }
 }

@@ -87,7 +87,7 @@ void buyRetros(Game& g, float price, const std::string& priceLine) {
     g.screen.printText("YOU CAN'T AFFORD THAT!!!", true);
     refused = true;
   }
-  if (ship.retros == "R") {
+  if (ship.retros == kRetrosFitted) {
     g.screen.printText("YOU ALREADY HAVE THEM!!!", true);
     refused = true;
   }
@@ -98,7 +98,7 @@ void buyRetros(Game& g, float price, const std::string& priceLine) {
   printTextThenNumber(g, priceLine, owner.credits);
   g.screen.printText("Are you sure you want them? ", false);
   if (readYesNoKey(g) == "Y") {
-    ship.retros = "R";
+    ship.retros = kRetrosFitted;
     owner.credits -= price;
     g.screen.printText("Retros installed..", true);
     waitKey(g);

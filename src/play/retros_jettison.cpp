@@ -7,12 +7,11 @@
 #include "play/key_readers.h"
 #include "play/movement.h"
 #include "play/panel.h"
+#include "rules/ship_rules.h"
 #include "screen/strings.h"
 
 namespace vastaron {
 namespace {
-
-const std::string kRetrosSpent = "-";
 
 // Prints the question over the menu lines (rows 17-21; the place line on row 22
 // stays) and waits for Y or N, either case. Nothing is echoed.
@@ -30,7 +29,7 @@ void fireRetros(Game& g) {
   if (!confirm(g, "Fire Retros?                    ")) return;
   // The rockets are spent before the move, so a cancelled move still uses
   // them up (intended).
-  g.state.currentShipRecord().retros = kRetrosSpent;
+  g.state.currentShipRecord().retros = kNoRetros;
   moveShip(g);
 }
 

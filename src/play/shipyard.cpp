@@ -40,7 +40,7 @@ bool isUnnamed(const std::string& name) { return name.empty() || name == " "; }
 void startDesign(Screen& s, Ship& ship) {
   ship.control = 0;
   ship.podCount = 0;
-  ship.retros = "-";
+  ship.retros = kNoRetros;
   ship.cargo = 0;
   ship.cargoValue = 0;
   s.clearScreen();
@@ -78,7 +78,7 @@ void addPod(Visit& v) {
   v.redraw = true;
   const std::string key = readKeyFrom(v.g, "123", false);
   v.ship.podCount += 1;
-  v.ship.pod[static_cast<int>(v.ship.podCount)] = key == "1" ? "L" : key == "2" ? "M" : "C";
+  v.ship.pod[static_cast<int>(v.ship.podCount)] = key == "1" ? kLaserPod : key == "2" ? kMissilePod : kCargoPod;
 }
 
 void christen(Visit& v) {
@@ -126,7 +126,7 @@ void misc(Visit& v) {
   printAt(s, 1, 16, "1-Toggle Retros   2-Toggle Control Type  3-Cancel", true);
   const std::string key = readKeyFrom(v.g, "123", false);
   if (key != "3") v.redraw = true;
-  if (key == "1") v.ship.retros = v.ship.retros == "R" ? "-" : "R";
+  if (key == "1") v.ship.retros = v.ship.retros == kRetrosFitted ? kNoRetros : kRetrosFitted;
   if (key == "2") v.ship.control = 1 - v.ship.control;
 }
 

@@ -97,8 +97,8 @@ struct ShipOffer {
 
 constexpr ShipOffer kScout{4000, "The scout will cost 4,000 credits, you have", 0, ""};
 constexpr ShipOffer kLightTransport{7500, "The light transport will cost 7,500 credits, you have", 1,
-                                    "C"};
-constexpr ShipOffer kDestroyer{8500, "The destroyer will cost 8,500 credits, you have", 1, "L"};
+                                    kCargoPod};
+constexpr ShipOffer kDestroyer{8500, "The destroyer will cost 8,500 credits, you have", 1, kLaserPod};
 
 // A ready-made ship in the lowest free slot, on the Space Port with 4 armor
 // (below its maximum for a one-pod ship). Intended: no message confirms the
@@ -112,7 +112,7 @@ void deliverShip(Game& g, Ship& ship, const ShipOffer& offer) {
   ship.cargo = 0;
   ship.podCount = offer.podCount;
   if (offer.podCount > 0) ship.pod[1] = offer.pod1;
-  ship.retros = "-";
+  ship.retros = kNoRetros;
   ship.control = 0;
   g.state.currentPlayerRecord().credits -= offer.price;
 }

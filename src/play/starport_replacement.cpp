@@ -43,7 +43,7 @@ bool portLocationAllowed(const GameState& state, float x, float y) {
   // on whole cells, so a StarPort built between them could never be docked at.
   if (x != std::floor(x) || y != std::floor(y)) return false;
   if (x == 0 && y == 0) return false;
-  const Player& other = state.player[state.currentPlayer == 1 ? 2 : 1];
+  const Player& other = state.player[otherPlayer(state.currentPlayer)];
   if (x == other.portX && y == other.portY) return false;
   for (int w = 1; w <= kPlanets; ++w)
     if (x == state.planet[w].x && y == state.planet[w].y) return false;

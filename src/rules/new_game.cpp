@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "rules/ship_names.h"
+#include "rules/ship_rules.h"
 
 namespace vastaron {
 namespace {
@@ -21,16 +22,16 @@ float drawOffset(Game& g, int range, int shift) {
 
 void placeStartingFleet(Game& g, int p) {
   const Player& owner = g.state.player[p];
-  static const char* const kSecondPod[] = {"", "M", "L", "C"};
+  static const char* const kSecondPod[] = {"", kMissilePod, kLaserPod, kCargoPod};
   for (int s = 1; s <= 4; ++s) {
     Ship& ship = g.state.ship[p][s];
     ship.active = 1;
     ship.x = drawOffset(g, 11, 5) + owner.portX;
     ship.y = drawOffset(g, 11, 5) + owner.portY;
     ship.podCount = s <= 3 ? 2 : 1;
-    ship.armor = ship.podCount * 2 + 4;
+    ship.armor = fullArmor(ship.podCount);
     ship.name = randomShipName(g);
-    ship.pod[1] = "C";
+    ship.pod[1] = kCargoPod;
     if (s <= 3) ship.pod[2] = kSecondPod[s];
   }
 }

@@ -45,14 +45,14 @@ int fittedPositions(float podCount) {
 PodTally countPods(Ship& ship) {
   PodTally tally;
   tally.fitted = wholePodCount(ship.podCount);
-  tally.retrosFitted = ship.retros == "R" ? 1 : 0;
+  tally.retrosFitted = ship.retros == kRetrosFitted ? 1 : 0;
   const int n = fittedPositions(ship.podCount);
   for (int k = 1; k <= n; ++k) {
     std::string& code = ship.pod[k];
-    if (code.empty()) code.assign(1, '-');  // a lost pod
-    if (code == "M") ++tally.missiles;
-    if (code == "L") ++tally.lasers;
-    if (code == "C") ++tally.cargoPods;
+    if (code.empty()) code = kNoPod;  // a lost pod
+    if (code == kMissilePod) ++tally.missiles;
+    if (code == kLaserPod) ++tally.lasers;
+    if (code == kCargoPod) ++tally.cargoPods;
   }
   return tally;
 }
@@ -65,8 +65,8 @@ std::string shipTypeName(float podCount, const std::string& pod1, const std::str
   const int n = fittedPositions(podCount);
   for (int k = 0; k < n; ++k) {
     const std::string& code = *codes[k];
-    if (code == "L" || code == "M") ++weapons;
-    if (code == "C") ++cargo;
+    if (code == kLaserPod || code == kMissilePod) ++weapons;
+    if (code == kCargoPod) ++cargo;
   }
   for (const TypeRow& row : kTypeRows)
     if (podCount == static_cast<float>(row.fitted) && weapons == row.weapons && cargo == row.cargo)
@@ -84,7 +84,7 @@ ShipWeight shipWeight(Ship& ship) {
   // Intended: Robot control makes a ship one lighter.
   w.dryWeight = 15.0f + 15.0f * t.missiles + 15.0f * t.lasers + 5.0f * t.cargoPods +
                 (std::floor(ship.cargo / 100.0f) - ship.control);
-  if (ship.retros == "R") w.dryWeight += 2.0f;
+  if (ship.retros == kRetrosFitted) w.dryWeight += 2.0f;
   w.fullWeight = w.dryWeight + 15.0f * t.cargoPods;
   return w;
 }

@@ -8,6 +8,15 @@
 
 namespace vastaron {
 
+// The codes a ship record stores: one in each pod position, one for retro
+// rockets.
+inline constexpr char kLaserPod[] = "L";
+inline constexpr char kMissilePod[] = "M";
+inline constexpr char kCargoPod[] = "C";
+inline constexpr char kNoPod[] = "-";  // a position whose pod was lost
+inline constexpr char kRetrosFitted[] = "R";
+inline constexpr char kNoRetros[] = "-";
+
 struct PodTally {
   int fitted = 0;
   int lasers = 0;

@@ -89,4 +89,7 @@ struct GameState {
 // 12 (light red) for player 1, 2 (green) for player 2.
 inline int playerColour(int p) { return p == 1 ? 12 : 2; }
 
+// Player 1's opponent is player 2, and player 2's is player 1.
+inline int otherPlayer(int p) { return p == 1 ? 2 : 1; }
+
 }  // namespace vastaron

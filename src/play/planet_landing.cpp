@@ -6,13 +6,13 @@
 
 #include "play/key_readers.h"
 #include "play/port_menu.h"
+#include "rules/prices.h"
 #include "rules/ship_rules.h"
 
 namespace vastaron {
 
 namespace {
 
-constexpr float kTonsPerCargoPod = 1500;
 
 // Intended: mines hit any ship that lands, its planter's included. Each pass
 // draws the damage first and then the stop draw, which is always made.

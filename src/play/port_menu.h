@@ -10,10 +10,10 @@ namespace vastaron {
 
 // The end of a visit: the wait when the action is spent, Q spends it.
 void finishVisit(Game& g, const std::string& lastKey);
-// The repair questions, shared by the StarPort (400) and the Space Port (600).
+// The repair questions, shared by the StarPort and the Space Port.
 void repairShip(Game& g, float pricePerPoint);
-// The retro-rocket purchase, shared by the StarPort (3000) and the Space Port
-// (4500); priceLine is the text printed before the player's credits.
+// The retro-rocket purchase, shared by the StarPort and the Space Port;
+// priceLine is the text printed before the player's credits.
 void buyRetros(Game& g, float price, const std::string& priceLine);
 // Prints the menu key after "CHOICE:", ends the line and leaves an empty one.
 void echoMenuKey(Game& g, const std::string& key);

@@ -9,11 +9,14 @@
 #include "play/port_menu.h"
 #include "play/ship_data.h"
 #include "play/starport_replacement.h"
+#include "rules/prices.h"
 #include "rules/ship_rules.h"
 
 namespace vastaron {
 
 namespace {
+
+std::string costLine(float price) { return "It will cost " + priceText(price) + " credits, you have"; }
 
 void printSpacePortMenu(Game& g) {
   Screen& s = g.screen;
@@ -45,7 +48,7 @@ void unloadCargoAtSpacePort(Game& g) {
     waitKey(g);
   }
   if (!(ship.cargo > 0)) return;
-  s.printText("We pay .75 credits per ton, you have", false);
+  s.printText("We pay " + priceText(kSpacePortPricePerTon) + " credits per ton, you have", false);
   s.printNumber(owner.credits, false);
   s.printText("credits and", false);
   s.printNumber(ship.cargo, false);
@@ -53,12 +56,12 @@ void unloadCargoAtSpacePort(Game& g) {
   s.printText("of minerals that you could sell to your starbase for", false);
   s.printNumber(std::floor(ship.cargo * ship.cargoValue), false);
   s.printText(".", true);
-  printTextThenNumber(g, "We will buy it for a total of", std::floor(ship.cargo * 0.75f));
+  printTextThenNumber(g, "We will buy it for a total of", std::floor(ship.cargo * kSpacePortPricePerTon));
   s.printText("Are you sure you want to sell it? ", false);
   if (readYesNoKey(g) != "Y") return;
   s.printText("Cargo unloaded..", true);
   g.state.turnUsed = true;
-  owner.credits = std::floor(owner.credits + ship.cargo * 0.75f);
+  owner.credits = std::floor(owner.credits + ship.cargo * kSpacePortPricePerTon);
   ship.cargo = 0;
 }
 
@@ -66,7 +69,7 @@ void upgradeToRobotControl(Game& g) {
   Ship& ship = g.state.currentShipRecord();
   Player& owner = g.state.currentPlayerRecord();
   bool refused = false;
-  if (owner.credits < 7000) {
+  if (owner.credits < kRobotControlPrice) {
     g.screen.printText("YOU CAN'T AFFORD THAT!!!", true);
     refused = true;
   }
@@ -78,27 +81,26 @@ void upgradeToRobotControl(Game& g) {
     waitKey(g);
     return;
   }
-  printTextThenNumber(g, "It will cost 7,000 credits, you have", owner.credits);
+  printTextThenNumber(g, costLine(kRobotControlPrice), owner.credits);
   // The retro-rocket question, "them" and all: the game's own words.
   g.screen.printText("Are you sure you want them? ", false);
   if (readYesNoKey(g) != "Y") return;
   ship.control = 1;
-  owner.credits -= 7000;
+  owner.credits -= kRobotControlPrice;
   g.screen.printText("Robots installed..", true);
   waitKey(g);
 }
 
 struct ShipOffer {
   float price;
-  const char* priceLine;
+  const char* name;  // as the price line calls it
   float podCount;
   const char* pod1;
 };
 
-constexpr ShipOffer kScout{4000, "The scout will cost 4,000 credits, you have", 0, ""};
-constexpr ShipOffer kLightTransport{7500, "The light transport will cost 7,500 credits, you have", 1,
-                                    kCargoPod};
-constexpr ShipOffer kDestroyer{8500, "The destroyer will cost 8,500 credits, you have", 1, kLaserPod};
+constexpr ShipOffer kScout{kScoutPrice, "scout", 0, ""};
+constexpr ShipOffer kLightTransport{kLightTransportPrice, "light transport", 1, kCargoPod};
+constexpr ShipOffer kDestroyer{kDestroyerPrice, "destroyer", 1, kLaserPod};
 
 // A ready-made ship in the lowest free slot, on the Space Port with 4 armor
 // (below its maximum for a one-pod ship). Intended: no message confirms the
@@ -133,7 +135,8 @@ void buyShip(Game& g, const ShipOffer& offer) {
     waitKey(g);
   }
   if (slot == 0 || !affordable) return;
-  printTextThenNumber(g, offer.priceLine, owner.credits);
+  printTextThenNumber(g, "The " + std::string(offer.name) + " will cost " + priceText(offer.price) + " credits, you have",
+                      owner.credits);
   s.printText("Do you want it? ", false);
   if (readYesNoKey(g) != "Y") return;
   g.state.turnUsed = true;
@@ -150,8 +153,8 @@ void visitSpacePort(Game& g) {
     key = readMenuKey(g);
     echoMenuKey(g, key);
     if (key == "1") unloadCargoAtSpacePort(g);
-    if (key == "2") repairShip(g, 600);
-    if (key == "3") buyRetros(g, 4500, "It will cost 4,500 credits, you have");
+    if (key == "2") repairShip(g, kSpacePortRepairPrice);
+    if (key == "3") buyRetros(g, kSpacePortRetrosPrice, costLine(kSpacePortRetrosPrice));
     if (key == "4") upgradeToRobotControl(g);
     if (key == "5") buyShip(g, kScout);
     if (key == "6") buyShip(g, kLightTransport);

@@ -7,25 +7,24 @@
 
 #include "play/key_readers.h"
 #include "play/port_menu.h"
+#include "rules/prices.h"
 
 namespace vastaron {
 
 namespace {
 
-constexpr float kRebuildPrice = 100000;
-constexpr float kRelocatePrice = 150000;
 constexpr float kNewPortArmor = 20;
 constexpr float kMaxDistanceFromSpacePort = 60;
 
 void printReplacementOffer(Game& g, const Player& owner) {
   Screen& s = g.screen;
-  printTextThenNumber(g, "The new starbase will cost 100,000 credits, you have", owner.credits);
+  printTextThenNumber(g, "The new starbase will cost " + priceText(kRebuildPrice) + " credits, you have", owner.credits);
   s.printText("It will be built in the location:", false);
   // Print form: a blank stands between the first number and the comma.
   s.printNumber(owner.portX, false);
   s.printText(",", false);
   s.printNumber(owner.portY, true);
-  s.printText("(for a total of 150,000 credits, you can choose a new location)", true);
+  s.printText("(for a total of " + priceText(kRelocatePrice) + " credits, you can choose a new location)", true);
 }
 
 void buildStarPort(Game& g, Player& owner, float price) {
@@ -65,7 +64,8 @@ void replaceStarPort(Game& g) {
   printReplacementOffer(g, owner);
   s.printText("Do you want it? ", false);
   if (readYesNoKey(g) != "Y") return;
-  s.printText("Do you want to pay the extra 50,000 credits to choose a new location? ", false);
+  s.printText("Do you want to pay the extra " + priceText(kRelocatePrice - kRebuildPrice) +
+                  " credits to choose a new location? ", false);
   const bool relocate = readYesNoKey(g) == "Y";
   const float price = relocate ? kRelocatePrice : kRebuildPrice;
   if (owner.credits < price) {

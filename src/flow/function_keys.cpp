@@ -15,8 +15,8 @@ namespace vastaron {
 
 namespace {
 
-constexpr int kBoxColour = 14;
-constexpr int kPlayColour = 15;
+constexpr int kBoxColour = Colour::Yellow;
+constexpr int kPlayColour = Colour::White;
 
 // One line of a double-ruled box: left corner or side, the inside, right.
 std::string boxLine(int left, const std::string& inside, int right) {

@@ -112,7 +112,7 @@ void drawShipPanel(Game& g) {
   s.viewX = ship.x;
   s.viewY = ship.y;
   drawMapView(g);
-  g.screen.line(168, 168, 182, 182, 14, LineShape::Box);
+  g.screen.line(168, 168, 182, 182, Colour::Yellow, LineShape::Box);
   printShipStatus(g);
   g.screen.line(639, 0, 639, 349, playerColour(s.currentPlayer));
   printActionMenu(g);

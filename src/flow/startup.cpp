@@ -91,7 +91,7 @@ void drawPlayerOneMirror(Screen& s) {
   for (int r = 1; r <= kMirroredRows; ++r)
     for (int c = 1; c <= kSheetWidth; ++c) {
       int colour = s.point(static_cast<float>(c), static_cast<float>(r));
-      if (colour == 2 || colour == 10) colour = 12;
+      if (colour == Colour::Green || colour == Colour::LightGreen) colour = Colour::LightRed;
       s.pset(static_cast<float>(kMirrorAxis - c), static_cast<float>(r), colour);
     }
 }
@@ -122,7 +122,7 @@ void buildPictures(Game& g, const SheetColours& sheet) {
   const Page kept = s.page(work);
   s.setPages(work);
   for (int y = 1; y <= kSheetRows; ++y)
-    for (int x = 1; x < kMirrorAxis; ++x) s.pset(static_cast<float>(x), static_cast<float>(y), 0);
+    for (int x = 1; x < kMirrorAxis; ++x) s.pset(static_cast<float>(x), static_cast<float>(y), Colour::Black);
   for (int r = 1; r <= kSheetRows; ++r)
     for (int c = 1; c <= kSheetWidth; ++c) psetColour(s, c, r, sheet[r][c]);
   drawPlayerOneMirror(s);
@@ -161,7 +161,7 @@ void runProgram(Game& g) {
 
 void startUp(Game& g) {
   Screen& s = g.screen;
-  s.setColor(7, 0);
+  s.setColor(Colour::LightGrey, Colour::Black);
   s.clearScreen();
   g.state.reset();
   s.randomize(g.seed);

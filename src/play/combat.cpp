@@ -70,7 +70,7 @@ void attack(Game& g) {
   printSelectionHelp(g);
   const int enemy = otherPlayer(g.state.currentPlayer);
   for (;;) {
-    const std::string key = selectMapCell(g, kAttackRange, 15);
+    const std::string key = selectMapCell(g, kAttackRange, Colour::White);
     if (key == "Q") {
       g.state.turnUsed = false;
       return;

@@ -86,10 +86,10 @@ void printSelectionHelp(Game& g) {
 // draws the box of the current offset with its distance readout.
 void showCursorMove(Game& g, MapOffset shown, float limit, int nearColour) {
   const MapOffset cursor = g.state.mapCursor;
-  drawCursorBox(g, shown, 0);
+  drawCursorBox(g, shown, Colour::Black);
   drawFramePiece(g, shown, playerColour(g.state.currentPlayer));
   const float distance = cursorDistance(cursor);
-  drawCursorBox(g, cursor, distance > limit ? 13 : nearColour);
+  drawCursorBox(g, cursor, distance > limit ? Colour::LightMagenta : nearColour);
   g.screen.locate(23, 1);
   // Intended: only three blanks follow the figure, so a step from 10.04 down
   // to 9 leaves the old last digit standing ("Distance: 9   4").
@@ -118,10 +118,10 @@ std::string selectMapCell(Game& g, float limit, int nearColour) {
   do {
     key = selectionPass(g, limit, nearColour);
   } while (key != " " && key != "Q");
-  drawCursorBox(g, g.state.mapCursor, 0);
+  drawCursorBox(g, g.state.mapCursor, Colour::Black);
   // Intended: accepting at dx = 12 leaves a yellow piece on the panel frame
   // until the next map view is drawn.
-  drawFramePiece(g, g.state.mapCursor, 14);
+  drawFramePiece(g, g.state.mapCursor, Colour::Yellow);
   return key;
 }
 

@@ -21,7 +21,7 @@ void drawDust(Screen& screen) {
   for (int i = 0; i < 60; ++i) {
     int x = screen.rndInt(350);
     int y = screen.rndInt(350);
-    int colour = screen.rndInt(2) + 7;
+    int colour = screen.rndInt(2) + Colour::LightGrey;
     screen.pset(x, y, colour);
   }
 }
@@ -55,8 +55,8 @@ void drawSpacePort(Game& g) {
   CellCentre c = cellCentre(g.state, 0, 0);
   g.screen.putBlock(c.x - 6, c.y - 6, g.pictures.portPicture[1], PutAction::Or);
   g.screen.putBlock(c.x - 6, c.y - 6, g.pictures.portPicture[2], PutAction::And);
-  g.screen.line(c.x, c.y - 5, c.x, c.y + 5, 14);
-  g.screen.line(c.x - 5, c.y, c.x + 5, c.y, 14);
+  g.screen.line(c.x, c.y - 5, c.x, c.y + 5, Colour::Yellow);
+  g.screen.line(c.x - 5, c.y, c.x + 5, c.y, Colour::Yellow);
 }
 
 void drawWarper(Game& g) {
@@ -64,12 +64,12 @@ void drawWarper(Game& g) {
   if (!inView(s, s.warperX, s.warperY)) return;
   CellCentre c = cellCentre(s, s.warperX, s.warperY);
   Screen& screen = g.screen;
-  screen.line(c.x - 6, c.y - 6, c.x + 6, c.y + 6, 7);
-  screen.line(c.x - 6, c.y + 6, c.x + 6, c.y - 6, 7);
-  screen.circleAspect(c.x, c.y, 3, 15, 1);
-  screen.paint(c.x, c.y, 15, 15);
-  screen.circleAspect(c.x, c.y, 3, 7, 1);
-  screen.paint(c.x, c.y, 15, 7);
+  screen.line(c.x - 6, c.y - 6, c.x + 6, c.y + 6, Colour::LightGrey);
+  screen.line(c.x - 6, c.y + 6, c.x + 6, c.y - 6, Colour::LightGrey);
+  screen.circleAspect(c.x, c.y, 3, Colour::White, 1);
+  screen.paint(c.x, c.y, Colour::White, Colour::White);
+  screen.circleAspect(c.x, c.y, 3, Colour::LightGrey, 1);
+  screen.paint(c.x, c.y, Colour::White, Colour::LightGrey);
 }
 
 void drawBlackHoles(Game& g) {
@@ -79,11 +79,11 @@ void drawBlackHoles(Game& g) {
     const BlackHole& hole = s.blackHole[b];
     if (!inView(s, hole.x, hole.y)) continue;
     CellCentre c = cellCentre(s, hole.x, hole.y);
-    screen.circleAspect(c.x, c.y, 3, 8, 1);
+    screen.circleAspect(c.x, c.y, 3, Colour::DarkGrey, 1);
     for (int i = 0; i < 20; ++i) {
       float x = c.x - 6 + screen.rndInt(13);
       float y = c.y - 6 + screen.rndInt(13);
-      int colour = screen.rndInt(2) + 7;
+      int colour = screen.rndInt(2) + Colour::LightGrey;
       screen.pset(x, y, colour);
     }
   }
@@ -119,7 +119,7 @@ bool inView(const GameState& s, float x, float y) {
 }
 
 void drawMapView(Game& g) {
-  g.screen.line(0, 0, 640, 350, 0, LineShape::FilledBox);
+  g.screen.line(0, 0, 640, 350, Colour::Black, LineShape::FilledBox);
   drawDust(g.screen);
   drawPanelFrame(g);
   drawPlanets(g);

@@ -11,7 +11,7 @@ void moveShip(Game& g) {
   for (;;) {
     Ship& ship = g.state.currentShipRecord();
     const float speed = shipSpeed(ship);
-    const std::string key = selectMapCell(g, speed, 11);
+    const std::string key = selectMapCell(g, speed, Colour::LightCyan);
     if (key == "Q") {
       g.state.turnUsed = false;
       return;

@@ -10,7 +10,7 @@ namespace {
 constexpr float kCentreX = 320, kCentreY = 175;
 
 int shipDotColour(const GameState& s, int q, int slot) {
-  if (s.shipTurnActive && q == s.currentPlayer && slot == s.currentShip) return 11;
+  if (s.shipTurnActive && q == s.currentPlayer && slot == s.currentShip) return Colour::LightCyan;
   return playerColour(q);
 }
 
@@ -21,24 +21,24 @@ void drawGalaxyDots(Game& g) {
   Screen& screen = g.screen;
   for (int w = 1; w <= kPlanets; ++w) {
     float x = s.planet[w].x + kCentreX, y = s.planet[w].y + kCentreY;
-    screen.circle(x, y, 1, 9);
-    screen.pset(x, y, 7);
+    screen.circle(x, y, 1, Colour::LightBlue);
+    screen.pset(x, y, Colour::LightGrey);
   }
   for (int q = 1; q <= kPlayers; ++q)
     for (int slot = 1; slot <= s.fleetSlots(); ++slot) {
       const Ship& ship = s.ship[q][slot];
       if (ship.active == 1) screen.pset(ship.x + kCentreX, ship.y + kCentreY, shipDotColour(s, q, slot));
     }
-  screen.circle(kCentreX, kCentreY, 1, 7);
-  screen.pset(kCentreX, kCentreY, 15);
+  screen.circle(kCentreX, kCentreY, 1, Colour::LightGrey);
+  screen.pset(kCentreX, kCentreY, Colour::White);
   for (int q = 1; q <= kPlayers; ++q) {
     const Player& owner = s.player[q];
     if (!(owner.portArmor > 0)) continue;
     screen.circle(owner.portX + kCentreX, owner.portY + kCentreY, 1, playerColour(q));
-    screen.pset(owner.portX + kCentreX, owner.portY + kCentreY, 7);
+    screen.pset(owner.portX + kCentreX, owner.portY + kCentreY, Colour::LightGrey);
   }
   for (int b = 1; b <= kBlackHoles; ++b)
-    screen.pset(s.blackHole[b].x + kCentreX, s.blackHole[b].y + kCentreY, 8);
+    screen.pset(s.blackHole[b].x + kCentreX, s.blackHole[b].y + kCentreY, Colour::DarkGrey);
 }
 
 void printLegend(Screen& screen) {

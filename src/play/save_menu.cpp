@@ -26,7 +26,7 @@ int loadSlotKey(Game& g) {
 
 void askForSlot(Screen& s, const std::string& prompt) {
   s.clearScreen();
-  s.setColor(15);  // not set back afterwards
+  s.setColor(Colour::White);  // not set back afterwards
   s.printText(prompt, false);
 }
 

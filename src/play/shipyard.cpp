@@ -170,7 +170,7 @@ void reportNoRoom(Game& g) {
 void redrawShipPicture(Screen& s, Ship& ship) {
   s.copyPage(0, 1);
   s.setPages(1, 0);
-  s.line(0, 70, 640, 250, 0, LineShape::FilledBox);
+  s.line(0, 70, 640, 250, Colour::Black, LineShape::FilledBox);
   countPods(ship);
   ship.typeName = shipTypeName(ship);
   drawShipPicture(s, ship.podCount, ship.pod[1], ship.pod[2], ship.pod[3], ship.pod[4],

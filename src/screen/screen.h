@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "screen/files.h"
+#include "screen/palette.h"
 #include "screen/picture.h"
 #include "screen/random.h"
 

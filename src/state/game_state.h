@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "screen/palette.h"
+
 namespace vastaron {
 
 constexpr int kMaxShips = 30;   // slots per player
@@ -86,8 +88,8 @@ struct GameState {
   int fleetSlots() const { return maxShips < kMaxShips ? maxShips : kMaxShips; }
 };
 
-// 12 (light red) for player 1, 2 (green) for player 2.
-inline int playerColour(int p) { return p == 1 ? 12 : 2; }
+// Light red for player 1, green for player 2.
+inline int playerColour(int p) { return p == 1 ? Colour::LightRed : Colour::Green; }
 
 // Player 1's opponent is player 2, and player 2's is player 1.
 inline int otherPlayer(int p) { return p == 1 ? 2 : 1; }

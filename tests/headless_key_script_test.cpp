@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,10 +19,13 @@ std::vector<std::string> describe(const std::vector<ScriptStep>& steps) {
 }
 
 struct ScriptCase {
+  const char* name;  // the case's name in the test list
   const char* script;
   bool fromFile;
   std::vector<std::string> expected;
 };
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 class HeadlessKeyScript : public ::testing::TestWithParam<ScriptCase> {};
 
@@ -35,33 +39,34 @@ const std::string up = "k:" + extendedKey(scan::Up);
 INSTANTIATE_TEST_SUITE_P(
     Grammar, HeadlessKeyScript,
     ::testing::Values(
-        ScriptCase{"", false, {}},
-        ScriptCase{"aZ9 ", false, {"k:a", "k:Z", "k:9", "k: "}},
-        ScriptCase{"{Enter}{Esc}{Bksp}{Tab}{Space}", false, {"k:\r", "k:\x1b", "k:\b", "k:\t", "k: "}},
-        ScriptCase{"{Up*3}x", false, {up, up, up, "k:x"}},
-        ScriptCase{"{Home}{End}{PgUp}{PgDn}{Left}{Right}{Down}{Ins}{Del}",
+        ScriptCase{"Empty", "", false, {}},
+        ScriptCase{"PlainCharacters", "aZ9 ", false, {"k:a", "k:Z", "k:9", "k: "}},
+        ScriptCase{"NamedKeys", "{Enter}{Esc}{Bksp}{Tab}{Space}", false, {"k:\r", "k:\x1b", "k:\b", "k:\t", "k: "}},
+        ScriptCase{"RepeatedKey", "{Up*3}x", false, {up, up, up, "k:x"}},
+        ScriptCase{"CursorKeys", "{Home}{End}{PgUp}{PgDn}{Left}{Right}{Down}{Ins}{Del}",
                    false,
                    {"k:" + extendedKey(scan::Home), "k:" + extendedKey(scan::End),
                     "k:" + extendedKey(scan::PageUp), "k:" + extendedKey(scan::PageDown),
                     "k:" + extendedKey(scan::Left), "k:" + extendedKey(scan::Right),
                     "k:" + extendedKey(scan::Down), "k:" + extendedKey(scan::Insert),
                     "k:" + extendedKey(scan::Delete)}},
-        ScriptCase{"{F1}{F10}{F12}",
+        ScriptCase{"FunctionKeys", "{F1}{F10}{F12}",
                    false,
                    {"k:" + extendedKey(59), "k:" + extendedKey(68), "k:" + extendedKey(134)}},
         // Names are matched without regard to case.
-        ScriptCase{"{enter}{UP}", false, {"k:\r", up}},
+        ScriptCase{"NamesInAnyCase", "{enter}{UP}", false, {"k:\r", up}},
         // {{ is a literal brace; a lone closing brace is just a key.
-        ScriptCase{"{{}{{Up}", false, {"k:{", "k:}", "k:{", "k:U", "k:p", "k:}"}},
-        ScriptCase{"a{Snap}b{Snap}", false, {"k:a", "snap", "k:b", "snap"}},
+        ScriptCase{"Braces", "{{}{{Up}", false, {"k:{", "k:}", "k:{", "k:U", "k:p", "k:}"}},
+        ScriptCase{"Snapshots", "a{Snap}b{Snap}", false, {"k:a", "snap", "k:b", "snap"}},
         // Line ends are skipped in a keys file but are keys on the command line.
-        ScriptCase{"ab\r\ncd\n{Enter}\n", true, {"k:a", "k:b", "k:c", "k:d", "k:\r"}},
-        ScriptCase{"a\nb", false, {"k:a", "k:\n", "k:b"}},
+        ScriptCase{"FileSkipsLineEnds", "ab\r\ncd\n{Enter}\n", true, {"k:a", "k:b", "k:c", "k:d", "k:\r"}},
+        ScriptCase{"CommandLineKeepsLineEnds", "a\nb", false, {"k:a", "k:\n", "k:b"}},
         // A Latin-1 character written in UTF-8 is one key of its own code.
-        ScriptCase{"\xC3\xA9", false, {"k:\xE9"}},
+        ScriptCase{"Latin1InUtf8", "\xC3\xA9", false, {"k:\xE9"}},
         // {#N} is the key of character code N, any code from 0 to 255.
-        ScriptCase{"{#0}{#10}{#255}{#65*2}", false,
-                   {std::string("k:") + '\0', "k:\n", "k:\xFF", "k:A", "k:A"}}));
+        ScriptCase{"CharacterCodes", "{#0}{#10}{#255}{#65*2}", false,
+                   {std::string("k:") + '\0', "k:\n", "k:\xFF", "k:A", "k:A"}}),
+    [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
 TEST(HeadlessKeyScriptErrors, NameTheBadPart) {
   const struct {

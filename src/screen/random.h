@@ -5,6 +5,10 @@
 
 namespace vastaron {
 
+// One step of the splitmix64 sequence: advances `state` and returns its
+// well-mixed next value.
+std::uint64_t splitmix64(std::uint64_t& state);
+
 class Random {
  public:
   explicit Random(std::uint64_t seed = 1) { this->seed(seed); }

@@ -5,6 +5,8 @@
 #include <exception>
 #include <ostream>
 
+#include "screen/random.h"
+
 namespace vastaron {
 namespace {
 
@@ -17,13 +19,6 @@ void forgetHandlers(Screen& screen) {
     screen.onKey(n, nullptr);
   }
   screen.setErrorHandler(nullptr);
-}
-
-std::uint64_t mix(std::uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
 }
 
 }  // namespace
@@ -76,7 +71,8 @@ bool runGamesReporting(Screen& screen, const GamePaths& paths, std::uint64_t see
 }
 
 std::uint64_t nextSeed(std::uint64_t seed) {
-  const std::uint64_t next = mix(seed);
+  std::uint64_t state = seed;
+  const std::uint64_t next = splitmix64(state);
   return next == 0 ? 1 : next;
 }
 

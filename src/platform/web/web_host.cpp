@@ -5,9 +5,10 @@
 
 #include "screen/program_end.h"
 #include "screen/screen.h"
+#include "state/save_records.h"
 
 // ---- the page side ------------------------------------------------------------
-// The page's script (web/vastaron.js) keeps a queue of key codes in
+// The page's script (web/vastaron-page.js) keeps a queue of key codes in
 // Module.vastaronKeys: a number 1-255 for an ordinary key, 256 + scan code for an
 // extended key.
 
@@ -95,7 +96,7 @@ std::uint64_t WebHost::savesFingerprint() const {
   std::uint64_t h = 1469598103934665603ull;
   for (int slot = 1; slot <= 9; ++slot) {
     struct stat st {};
-    std::string name = saveDirectory_ + "/VASTARON.SV" + std::to_string(slot);
+    const std::string name = saveDirectory_ + "/" + saveSlotName(slot);
     std::uint64_t v = stat(name.c_str(), &st) == 0
                           ? (static_cast<std::uint64_t>(st.st_size) << 32) ^ static_cast<std::uint64_t>(st.st_mtime) ^
                                 static_cast<std::uint64_t>(st.st_ino)

@@ -12,6 +12,7 @@
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
 #include "platform/headless/headless_run.h"
+#include "platform/net/net_play.h"
 #ifdef VASTARON_HAVE_WINDOW
 #include "platform/sdl/window_run.h"
 #endif
@@ -54,10 +55,34 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::unique_ptr<NetworkPlay> network;
+  if (options.host || options.join || options.watch) {
+    net::NetRequest r;
+    r.mode = options.host ? net::NetRequest::Mode::host
+             : options.join ? net::NetRequest::Mode::join
+                            : net::NetRequest::Mode::watch;
+    r.port = options.host.value_or("");
+    r.address = options.join ? *options.join : options.watch.value_or("");
+    r.code = options.code.value_or("");
+    r.seed = options.seed ? *options.seed : options.headless ? 1 : seedFromTimeOfDay();
+    r.headless = options.headless;
+    r.gameDirectory = options.directory;
+    std::string problem;
+    if (!net::checkRequest(r, problem)) return usageError(problem);
+    network = net::startNetworkPlay(r, std::cout, problem);
+    if (!network) {
+      std::cerr << "vastaron: " << problem << "\n";
+      return kExitFailure;
+    }
+  } else if (options.code) {
+    return usageError("--code needs --host, --join or --watch");
+  }
+
   const std::string dataDirectory = findDataDirectory();
   if (options.headless) {
     HeadlessSettings s;
     s.seed = options.seed.value_or(1);
+    s.network = network.get();
     s.keys = options.keys;
     s.keysFile = options.keysFile;
     s.replay = std::move(replay);
@@ -79,6 +104,7 @@ int main(int argc, char** argv) {
   w.recordFile = options.record;
   w.replay = std::move(replay);
   w.outDirectory = options.out;
+  w.network = network.get();
   return runWindow(w, runProgram, std::cerr);
 #else
   std::cerr << "vastaron: this build has no window; use --headless\n";

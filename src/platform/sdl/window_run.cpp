@@ -40,10 +40,22 @@ bool startSdl(bool mute, bool& withAudio, std::ostream& err) {
   return true;
 }
 
+// What the other machine is told when this window's game ends.
+const char* endReason(ProgramEnd::Reason reason) {
+  switch (reason) {
+    case ProgramEnd::Reason::Quit: return "quit";
+    case ProgramEnd::Reason::GameOver: return "game over";
+    case ProgramEnd::Reason::WindowClosed: return "the window was closed";
+    case ProgramEnd::Reason::ScriptEnded: return "ended";
+  }
+  return "ended";
+}
+
 }  // namespace
 
 int runWindow(const WindowSettings& settings, const ProgramFunction& program, std::ostream& err) {
-  const std::uint64_t seed = settings.replay ? settings.replay->seed : settings.seed;
+  NetworkPlay* network = settings.network;
+  const std::uint64_t seed = network ? network->seed() : settings.replay ? settings.replay->seed : settings.seed;
   if (settings.outDirectory && !makeOutputDirectory(*settings.outDirectory, err)) return kExitUsage;
   std::unique_ptr<KeyRecorder> recorder;
   if (!startRecording(settings.recordFile, seed, recorder, err)) return kExitUsage;
@@ -73,9 +85,16 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
     if (recorder) journal.addListener(*recorder);
     SdlHost host(*screen, journal, std::move(options));
     screen->setHost(&host);
+    if (network) {
+      network->setStatus([&host](const std::string& text) { host.setTitleStatus(text); });
+      network->setIdle([&host] { host.waitOneFrame(); });
+      network->attach(journal, nullptr);
+    }
     const GamePaths paths{settings.gameDirectory, settings.dataDirectory};
     ProgramOutcome outcome;
-    if (!runGamesReporting(*screen, paths, seed, program, outcome, err)) status = kExitFailure;
+    if (!runGamesReporting(*screen, paths, seed, network ? network->wrap(program) : program, outcome, err))
+      status = kExitFailure;
+    if (network) network->finish(status != kExitOk ? "failed" : endReason(outcome.reason));
     screen->setHost(nullptr);
     if (replayKeys && replayKeys->keysLeft() > 0)
       err << "vastaron: the game ended with " << replayKeys->keysLeft() << " recorded keys not played\n";

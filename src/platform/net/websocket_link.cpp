@@ -213,7 +213,6 @@ void WebSocketLink::Impl::accept() {
 }
 
 void WebSocketLink::Impl::dial() {
-  if (!reconnect.load()) return;
   auto resolver = std::make_shared<tcp::resolver>(io);
   resolver->async_resolve(host, std::to_string(port),
                           [this, resolver](error_code ec, const tcp::resolver::results_type& addresses) {

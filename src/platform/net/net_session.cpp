@@ -494,7 +494,7 @@ void NetSession::waitForPeer(const JournalPoll& p) {
     if (known_ >= p.number) return;
     const bool connected = connectedToPeer();
     const bool leftForGood = byeCame_ && !connected;
-    const bool waitedEnough = peerMissing_ && !connected && Clock::now() - missingSince_ >= settings_.peerWait;
+    const bool waitedEnough = peerMissing_ && !connected && waitedLongerThanAllowed(missingSince_);
     if ((leftForGood && settings_.endWhenPeerLeaves) || waitedEnough) {
       peerLeft_ = true;
       throw ProgramEnd{ProgramEnd::Reason::ScriptEnded};
@@ -508,13 +508,19 @@ void NetSession::waitForJoiner() {
   while (!everJoined_) {
     pump();
     if (everJoined_) return;
-    if (Clock::now() - start >= settings_.peerWait) {
+    if (waitedLongerThanAllowed(start)) {
       say("no player 2 came");
       peerLeft_ = true;
       throw ProgramEnd{ProgramEnd::Reason::ScriptEnded};
     }
     idle();
   }
+}
+
+bool NetSession::waitedLongerThanAllowed(std::chrono::steady_clock::time_point since) const {
+  // Forever is the largest wait there is; it would not fit in the clock's own unit.
+  if (settings_.peerWait == std::chrono::milliseconds::max()) return false;
+  return Clock::now() - since >= settings_.peerWait;
 }
 
 void NetSession::idle() {

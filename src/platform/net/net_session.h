@@ -131,6 +131,7 @@ class NetSession : public KeySource, public KeyListener {
   void waitForPeer(const JournalPoll& p);
   void waitForJoiner();
   void idle();
+  bool waitedLongerThanAllowed(std::chrono::steady_clock::time_point since) const;
   void say(const std::string& text);
   void setStatusText(const std::string& text);
 

@@ -1,6 +1,13 @@
-// The program: options, then the game in a window or headless.
+// The program: options, then the game headless or in a window. The window is
+// a program of its own (built from this file with VASTARON_WINDOW_PROGRAM),
+// the only one that loads SDL and its libraries: this one hands over to it, so
+// a headless run starts without them.
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -13,8 +20,10 @@
 #include "platform/common/record_file.h"
 #include "platform/headless/headless_run.h"
 #include "platform/net/net_play.h"
-#ifdef VASTARON_HAVE_WINDOW
+#ifdef VASTARON_WINDOW_PROGRAM
 #include "platform/sdl/window_run.h"
+#elif defined(VASTARON_HAVE_WINDOW)
+#include <unistd.h>
 #endif
 
 namespace {
@@ -24,10 +33,43 @@ int usageError(const std::string& message) {
   return vastaron::kExitUsage;
 }
 
+// The network game the options ask for, if any: a bad value is a usage error
+// (status 2), a game that cannot be hosted or joined a failure (status 1).
+// With `start` false the values are only checked: the window program that is
+// handed over to starts it.
+std::optional<int> prepareNetwork(const vastaron::Options& options, bool start,
+                                  std::unique_ptr<vastaron::NetworkPlay>& network) {
+  using namespace vastaron;
+  if (!options.host && !options.join && !options.watch) {
+    if (options.code) return usageError("--code needs --host, --join or --watch");
+    return std::nullopt;
+  }
+  net::NetRequest r;
+  r.mode = options.host ? net::NetRequest::Mode::host
+           : options.join ? net::NetRequest::Mode::join
+                          : net::NetRequest::Mode::watch;
+  r.port = options.host.value_or("");
+  r.address = options.join ? *options.join : options.watch.value_or("");
+  r.code = options.code.value_or("");
+  r.seed = options.seed ? *options.seed : options.headless ? 1 : seedFromTimeOfDay();
+  r.headless = options.headless;
+  r.gameDirectory = options.directory;
+  std::string problem;
+  if (!net::checkRequest(r, problem)) return usageError(problem);
+  if (!start) return std::nullopt;
+  network = net::startNetworkPlay(r, std::cout, problem);
+  if (network) return std::nullopt;
+  std::cerr << "vastaron: " << problem << "\n";
+  return kExitFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace vastaron;
+  // A file-size limit makes a write fail ("Disk full") instead of ending the
+  // program, so a save past the limit keeps the slot and the game goes on.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   try {
     options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -55,28 +97,13 @@ int main(int argc, char** argv) {
     }
   }
 
+#if defined(VASTARON_WINDOW_PROGRAM) || !defined(VASTARON_HAVE_WINDOW)
+  const bool runsTheGame = true;
+#else
+  const bool runsTheGame = options.headless;
+#endif
   std::unique_ptr<NetworkPlay> network;
-  if (options.host || options.join || options.watch) {
-    net::NetRequest r;
-    r.mode = options.host ? net::NetRequest::Mode::host
-             : options.join ? net::NetRequest::Mode::join
-                            : net::NetRequest::Mode::watch;
-    r.port = options.host.value_or("");
-    r.address = options.join ? *options.join : options.watch.value_or("");
-    r.code = options.code.value_or("");
-    r.seed = options.seed ? *options.seed : options.headless ? 1 : seedFromTimeOfDay();
-    r.headless = options.headless;
-    r.gameDirectory = options.directory;
-    std::string problem;
-    if (!net::checkRequest(r, problem)) return usageError(problem);
-    network = net::startNetworkPlay(r, std::cout, problem);
-    if (!network) {
-      std::cerr << "vastaron: " << problem << "\n";
-      return kExitFailure;
-    }
-  } else if (options.code) {
-    return usageError("--code needs --host, --join or --watch");
-  }
+  if (const auto status = prepareNetwork(options, runsTheGame, network)) return *status;
 
   const std::string dataDirectory = findDataDirectory();
   if (options.headless) {
@@ -92,7 +119,7 @@ int main(int argc, char** argv) {
     s.dataDirectory = dataDirectory;
     return runHeadless(s, runProgram, std::cout, std::cerr);
   }
-#ifdef VASTARON_HAVE_WINDOW
+#if defined(VASTARON_WINDOW_PROGRAM)
   WindowSettings w;
   w.seed = options.seed ? *options.seed : seedFromTimeOfDay();
   w.gameDirectory = options.directory;
@@ -106,6 +133,13 @@ int main(int argc, char** argv) {
   w.outDirectory = options.out;
   w.network = network.get();
   return runWindow(w, runProgram, std::cerr);
+#elif defined(VASTARON_HAVE_WINDOW)
+  // The same options, read again by the window program.
+  const std::string window = findWindowProgram();
+  argv[0] = const_cast<char*>(window.c_str());
+  ::execv(window.c_str(), argv);
+  std::cerr << "vastaron: cannot start the window (" << window << "): " << std::strerror(errno) << "\n";
+  return kExitFailure;
 #else
   std::cerr << "vastaron: this build has no window; use --headless\n";
   return 1;

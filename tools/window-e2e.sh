@@ -17,8 +17,12 @@
 #    ends the program (status 0);
 #  - --scale and --integer-scale size the window and the picture, --mute opens
 #    no audio device (SDL's disk driver shows whether one was opened), and,
-#    under a window manager, --fullscreen, F11 and Alt+Enter switch fullscreen.
+#    under a window manager, --fullscreen, F11 and Alt+Enter switch fullscreen;
+#  - on Xvfb, where GL could only run on the CPU, the window loads no GL
+#    unless a GL render driver is asked for.
 # Usage: tools/window-e2e.sh [BUILD-DIR]   (default: build)
+# GAME_RENDER_DRIVER=opengl (or software) runs it all through that SDL render
+# driver; by default the game chooses as it does for a player.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -130,6 +134,13 @@ expect_geometry 1280x960
 [ "$("$IM_CONVERT" "$WORK/size.png" -format '%wx%h' info:)" = "1280x960" ] || fail "screenshot is not 1280x960"
 echo "ok: window and screenshot are 1280x960"
 expect_screen title
+gl_loaded=no
+grep -q -E 'libGLX_mesa|_dri\.so|libLLVM' "/proc/$GAME_PID/maps" && gl_loaded=yes
+case "${GAME_RENDER_DRIVER:-}" in
+  opengl*) [ "$gl_loaded" = yes ] || fail "SDL_RENDER_DRIVER=$GAME_RENDER_DRIVER drew without GL" ;;
+  *) [ "$gl_loaded" = no ] || fail "the window loaded GL on a display without direct rendering" ;;
+esac
+echo "ok: GL loaded: $gl_loaded (render driver: ${GAME_RENDER_DRIVER:-as the game chooses})"
 
 xdotool key space
 expect_keys 1

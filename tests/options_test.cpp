@@ -72,6 +72,17 @@ TEST(Options, AcceptedCommandLines) {
          o.record = "r";
          o.keys = "ab";
        })},
+      // Network play: the host's port may be left out, even before another option.
+      {{"--host"}, with([](Options& o) { o.host = ""; })},
+      {{"--host", "--headless", "--keys", "a"}, with([](Options& o) {
+         o.host = "", o.headless = true, o.keys = "a";
+       })},
+      {{"--host", "9000", "--code", "ab12"}, with([](Options& o) { o.host = "9000", o.code = "ab12"; })},
+      {{"--host=0"}, with([](Options& o) { o.host = "0"; })},
+      {{"--join", "box:9000", "--code", "K"}, with([](Options& o) { o.join = "box:9000", o.code = "K"; })},
+      {{"--headless", "--watch", "box", "--code", "K"}, with([](Options& o) {
+         o.headless = true, o.watch = "box", o.code = "K";
+       })},
       {{"--help"}, with([](Options& o) { o.help = true; })},
       {{"--version"}, with([](Options& o) { o.version = true; })},
   };
@@ -121,6 +132,15 @@ TEST(Options, BadOptionsNameTheProblem) {
       {{"--headless", "--replay", "r", "--keys", "a"}, "--keys"},
       {{"--headless", "--replay", "r", "--keys-file", "f"}, "--keys-file"},
       {{"--replay", "r", "--record", "s"}, "--record"},
+      // One game over the network at a time, with its seed from the host.
+      {{"--host", "--join", "h"}, "--join"},
+      {{"--join", "h", "--watch", "h"}, "--watch"},
+      {{"--join", "h", "--seed", "3"}, "--seed"},
+      {{"--watch", "h", "--seed", "3"}, "--seed"},
+      {{"--host", "--replay", "r"}, "--replay"},
+      {{"--headless", "--watch", "h", "--keys", "a"}, "--keys"},
+      {{"--join"}, "--join"},
+      {{"--code", ""}, "--code"},
   };
   for (const auto& c : cases) {
     try {
@@ -159,7 +179,10 @@ TEST(Options, HelpAndUsageListEveryOption) {
   EXPECT_EQ(help.rfind(usage, 0), 0u) << "--help begins with the usage";
   for (const OptionInfo& o : optionTable()) {
     const std::string withValue = std::string(o.name) + (*o.value ? std::string(" ") + o.value : "");
-    EXPECT_NE(help.find("\n  " + withValue + " "), std::string::npos) << o.name;
+    // A long name and value stand on a line of their own above the text.
+    EXPECT_TRUE(help.find("\n  " + withValue + " ") != std::string::npos ||
+                help.find("\n  " + withValue + "\n") != std::string::npos)
+        << o.name;
     EXPECT_NE(usage.find(o.scope == OptionScope::info || std::string(o.name) == "--headless" ? std::string(o.name)
                                                                                               : "[" + withValue + "]"),
               std::string::npos)

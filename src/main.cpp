@@ -11,6 +11,8 @@
 #include "platform/common/data_directory.h"
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
+#include "platform/common/settings.h"
+#include "platform/common/user_folders.h"
 #include "platform/headless/headless_run.h"
 #ifdef VASTARON_HAVE_WINDOW
 #include "platform/sdl/window_run.h"
@@ -42,8 +44,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::error_code ec;
-  if (!std::filesystem::is_directory(options.directory, ec))
-    return usageError("--dir " + options.directory + ": no such directory");
+  if (options.directory && !std::filesystem::is_directory(*options.directory, ec))
+    return usageError("--dir " + *options.directory + ": no such directory");
   std::optional<Recording> replay;
   if (options.replay) {
     try {
@@ -62,20 +64,36 @@ int main(int argc, char** argv) {
     s.keysFile = options.keysFile;
     s.replay = std::move(replay);
     s.recordFile = options.record;
-    s.gameDirectory = options.directory;
+    // Scripts and bug reports run where they are started, and never touch
+    // the player's own saved games.
+    s.gameDirectory = options.directory.value_or(".");
     s.outDirectory = options.out.value_or(".");
     s.dataDirectory = dataDirectory;
     return runHeadless(s, runProgram, std::cout, std::cerr);
   }
 #ifdef VASTARON_HAVE_WINDOW
+  const WindowFolders folders = chooseWindowFolders(options.directory, std::cerr);
+  Settings saved = loadSettings(settingsPath(), std::cerr);
+  const bool told = !options.directory && tellAboutOldSaves(".", folders.game, saved, std::cerr);
+  SettingsStore settings(settingsPath(), saved);
+  if (told) {
+    settings.change([&](Settings& s) { s = saved; }, 0);
+    settings.writeNow(std::cerr);
+  }
   WindowSettings w;
   w.seed = options.seed ? *options.seed : seedFromTimeOfDay();
-  w.gameDirectory = options.directory;
+  w.gameDirectory = folders.game;
+  w.pictureDirectory = folders.pictures;
   w.dataDirectory = dataDirectory;
-  w.fullscreen = options.fullscreen;
+  // The command line wins for this run; only changes made in play are saved.
+  w.fullscreen = options.fullscreen || saved.fullscreen;
   w.scale = options.scale.value_or(0);
-  w.integerScale = options.integerScale;
-  w.mute = options.mute;
+  if (!options.scale) w.place = saved.window;
+  w.integerScale = options.integerScale || saved.integerScale;
+  w.scaleFilter = saved.scaleFilter;
+  w.mute = options.mute || saved.mute;
+  w.volume = saved.volume;
+  w.settings = &settings;
   w.recordFile = options.record;
   w.replay = std::move(replay);
   w.outDirectory = options.out;

@@ -15,8 +15,7 @@ TEST(Options, NoneMeansTheWindowAsBefore) {
   EXPECT_EQ(parseOptions({}), Options{});
   const Options o;
   EXPECT_FALSE(o.headless || o.fullscreen || o.integerScale || o.mute);
-  EXPECT_FALSE(o.seed || o.scale || o.out || o.record || o.replay);
-  EXPECT_EQ(o.directory, ".");
+  EXPECT_FALSE(o.seed || o.scale || o.out || o.record || o.replay || o.directory);
 }
 
 Options with(const std::function<void(Options&)>& set) {

@@ -29,5 +29,5 @@ install_packages() {
     -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold $missing </dev/null
 }
 
-BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev console-data)
+BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev libinih-dev console-data)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils evilwm)

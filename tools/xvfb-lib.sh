@@ -35,7 +35,8 @@ game_start() {
   local name=$1
   shift
   : >"$WORK/$name.keys"
-  SDL_AUDIODRIVER="${GAME_AUDIODRIVER:-dummy}" SDL_RENDER_DRIVER=software VASTARON_READY=1 \
+  XDG_CONFIG_HOME="${GAME_CONFIG_HOME:-$WORK/config}" XDG_DATA_HOME="${GAME_DATA_HOME:-$WORK/data}" \
+    SDL_AUDIODRIVER="${GAME_AUDIODRIVER:-dummy}" SDL_RENDER_DRIVER=software VASTARON_READY=1 \
     VASTARON_KEYLOG="$WORK/$name.keys" \
     "$GAME" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" </dev/null &
   GAME_PID=$!
@@ -46,7 +47,7 @@ game_start() {
     sleep 0.1
   done
   grep -q '^vastaron: ready$' "$WORK/$name.out" || fail "no ready line from the game within 30 s"
-  WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vastaron$' | head -n1)
+  WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vastaron( |$)' | head -n1)
   [ -n "$WID" ] || fail "no window named Vastaron"
 }
 

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <stdexcept>
 
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#include "platform/common/icon.h"
 #include "platform/common/page_image.h"
 #include "platform/common/picture_fit.h"
 #include "platform/common/screenshot.h"
@@ -25,6 +27,7 @@ constexpr std::uint64_t kFrameMs = 16;
 constexpr std::int16_t kToneAmplitude = 4000;
 constexpr std::uint64_t kAudioIdleMs = 3000;
 constexpr std::uint64_t kPumpEveryMs = 250;
+constexpr std::uint64_t kSettleMs = 1000;  // a new window's place settles
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -101,10 +104,14 @@ SdlHost::SdlHost(Screen& screen, SdlHostOptions options)
   // appended to this file as its character codes.
   if (const char* log = std::getenv("VASTARON_KEYLOG"); log && *log) keyLog_ = std::fopen(log, "a");
   openWindow();
-  audioAvailable_ = options_.audio;
+  audioStarted_ = audioAvailable_ = options_.audio;
+  muted_ = options_.muted;
+  volume_ = std::clamp(options_.volume, 0, kMaxVolume);
+  amplitude_ = muted_ ? 0 : kToneAmplitude * volume_ / kMaxVolume;
 }
 
 SdlHost::~SdlHost() {
+  if (options_.settings) options_.settings->writeNow(std::cerr);
   if (audio_) SDL_CloseAudioDevice(audio_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -112,24 +119,63 @@ SdlHost::~SdlHost() {
   if (keyLog_) std::fclose(keyLog_);
 }
 
+// The saved place when it still lies on a display, the window within it.
+std::optional<SDL_Rect> placeOnADisplay(const WindowPlace& p) {
+  const SDL_Rect wanted{p.x, p.y, p.width, p.height};
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect usable, overlap;
+    if (SDL_GetDisplayUsableBounds(d, &usable) != 0 || !SDL_IntersectRect(&wanted, &usable, &overlap)) continue;
+    // Mostly off the display (its resolution shrank): keep the size that fits.
+    SDL_Rect r = wanted;
+    r.w = std::max(std::min(r.w, usable.w), kMinWindowWidth);
+    r.h = std::max(std::min(r.h, usable.h), kMinWindowHeight);
+    r.x = std::clamp(r.x, usable.x, std::max(usable.x, usable.x + usable.w - r.w));
+    r.y = std::clamp(r.y, usable.y, std::max(usable.y, usable.y + usable.h - r.h));
+    return r;
+  }
+  return std::nullopt;
+}
+
+// The icon drawn from the installed picture file, as the desktop's icons are;
+// a window without one is no failure.
+void SdlHost::setIcon() {
+  if (options_.iconArtFile.empty()) return;
+  std::string error;
+  const auto art = readIconArt(options_.iconArtFile, error);
+  if (!art) return;
+  constexpr int kIconSize = 64;
+  std::vector<std::uint8_t> rgba = drawIcon(*art, kIconSize);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
 void SdlHost::openWindow() {
   int w = kDefaultWidth, h = kDefaultHeight;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   SDL_Rect usable;
+  const std::optional<SDL_Rect> saved = options_.place ? placeOnADisplay(*options_.place) : std::nullopt;
   if (options_.scale > 0) {
     // Asked for: exactly that size, whatever the desktop.
     w = kShapeWidth * options_.scale;
     h = kShapeHeight * options_.scale;
+  } else if (saved) {
+    x = saved->x, y = saved->y, w = saved->w, h = saved->h;
   } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < w || usable.h < h)) {
     const FitRect fit = letterbox(usable.w, usable.h);
-    w = std::max(fit.w, 320);
-    h = std::max(fit.h, 240);
+    w = std::max(fit.w, kMinWindowWidth);
+    h = std::max(fit.h, kMinWindowHeight);
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Vastaron", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  window_ = SDL_CreateWindow("Vastaron", x, y, w, h, flags);
   if (!window_) throw std::runtime_error(sdlError("cannot open the window"));
-  SDL_SetWindowMinimumSize(window_, 320, 240);
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+  openedAt_ = SDL_GetTicks64();
+  setIcon();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) throw std::runtime_error(sdlError("cannot draw in the window"));
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -150,7 +196,7 @@ void SdlHost::openWindow() {
 // while of silence, so a waiting game keeps no audio thread busy. No audio
 // device is no error: the game then plays silently.
 void SdlHost::openAudio() {
-  if (audio_ || !audioAvailable_) return;
+  if (audio_ || !audioAvailable_ || muted_) return;
   SDL_AudioSpec want{};
   want.freq = 44100;
   want.format = AUDIO_S16SYS;
@@ -187,7 +233,8 @@ void SdlHost::fillAudio(std::int16_t* samples, int count) {
     const bool audible = t.frequency >= 20 && t.frequency <= 20000;
     const double step = audible ? t.frequency / sampleRate_ : 0;
     for (; i < count && t.samplesLeft > 0; ++i, --t.samplesLeft) {
-      samples[i] = audible ? (phase_ < 0.5 ? kToneAmplitude : -kToneAmplitude) : 0;
+      const int amplitude = amplitude_.load(std::memory_order_relaxed);
+      samples[i] = static_cast<std::int16_t>(audible ? (phase_ < 0.5 ? amplitude : -amplitude) : 0);
       phase_ += step;
       if (phase_ >= 1) phase_ -= std::floor(phase_);
     }
@@ -216,6 +263,7 @@ void SdlHost::tone(float frequency, float ticks) {
 
 void SdlHost::poll(Screen& screen, int emptyPolls) {
   ++polls_;
+  waiting_ = emptyPolls >= kWaitingPolls;
   deliverReplayKeys();
   if (deliverPendingKeys(screen)) return;
   if (emptyPolls < kWaitingPolls) {
@@ -226,6 +274,7 @@ void SdlHost::poll(Screen& screen, int emptyPolls) {
   } else {
     waitUntil(frameIfDue());
     closeAudioWhenSilent();
+    if (options_.settings) options_.settings->writeIfDue(SDL_GetTicks64(), std::cerr);
   }
   if (closeRequested_) throw ProgramEnd{ProgramEnd::Reason::WindowClosed};
   deliverPendingKeys(screen);
@@ -293,6 +342,11 @@ void SdlHost::handleEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
         needsRender_ = true;
+      // A window the player moved or sized. Where a window manager puts it
+      // as it opens is no change of the player's.
+      if ((e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_RESIZED) &&
+          SDL_GetTicks64() >= openedAt_ + kSettleMs)
+        keepWindowPlace();
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -312,6 +366,15 @@ void SdlHost::handleKeyDown(const SDL_KeyboardEvent& key) {
   }
   if (sc == SDL_SCANCODE_F12) {  // the window's, never the game's
     if (!key.repeat) takeScreenshot();
+    return;
+  }
+  // The window's sound keys; the game does not use F3 to F5.
+  if (sc == SDL_SCANCODE_F3) {
+    if (!key.repeat) toggleMute();
+    return;
+  }
+  if (sc == SDL_SCANCODE_F4 || sc == SDL_SCANCODE_F5) {
+    changeVolume(sc == SDL_SCANCODE_F4 ? -kVolumeStep : kVolumeStep);
     return;
   }
   switch (sc) {
@@ -380,6 +443,48 @@ void SdlHost::toggleFullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   needsRender_ = true;
   pumpNeeded_ = true;
+  keepSettings([&](Settings& s) { s.fullscreen = !full; });
+}
+
+void SdlHost::toggleMute() {
+  muted_ = !muted_;
+  if (!muted_ && !audioStarted_) audioStarted_ = audioAvailable_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (muted_ && audio_) {
+    // Silent at once: what was queued is dropped, its time still passes.
+    SDL_LockAudioDevice(audio_);
+    toneQueue_.clear();
+    SDL_UnlockAudioDevice(audio_);
+  }
+  amplitude_ = muted_ ? 0 : kToneAmplitude * volume_ / kMaxVolume;
+  keepSettings([&](Settings& s) { s.mute = muted_; });
+  announceSound();
+}
+
+void SdlHost::changeVolume(int step) {
+  volume_ = std::clamp(volume_ + step, 0, kMaxVolume);
+  amplitude_ = muted_ ? 0 : kToneAmplitude * volume_ / kMaxVolume;
+  keepSettings([&](Settings& s) { s.volume = volume_; });
+  announceSound();
+}
+
+void SdlHost::announceSound() {
+  if (muted_) std::printf("vastaron: sound off\n");
+  else std::printf("vastaron: sound on, volume %d%%\n", volume_);
+  std::fflush(stdout);
+}
+
+void SdlHost::keepWindowPlace() {
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+    return;
+  WindowPlace p;
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  SDL_GetWindowSize(window_, &p.width, &p.height);
+  keepSettings([&](Settings& s) { s.window = p; });
+}
+
+void SdlHost::keepSettings(const std::function<void(Settings&)>& edit) {
+  if (options_.settings) options_.settings->change(edit, SDL_GetTicks64());
 }
 
 std::uint64_t SdlHost::frameIfDue() {
@@ -397,9 +502,19 @@ std::uint64_t SdlHost::frameIfDue() {
   if (maybeChanged && (!shownValid_ || page != shown_)) {
     uploadPage(page);
     needsRender_ = true;
+    if (options_.status) options_.status->shown();
   }
   if (needsRender_) render();
+  updateTitle();
   return lastFrame_ + kFrameMs;
+}
+
+void SdlHost::updateTitle() {
+  if (!options_.status) return;
+  std::string title = options_.status->line(screen_, waiting_);
+  if (title == title_) return;
+  title_ = std::move(title);
+  SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 void SdlHost::uploadPage(const Page& page) {

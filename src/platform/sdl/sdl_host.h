@@ -3,9 +3,11 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,17 +15,26 @@
 
 #include "platform/common/record_file.h"
 #include "platform/common/run_outputs.h"
+#include "platform/common/settings.h"
+#include "platform/common/status_line.h"
 #include "screen/host.h"
 #include "screen/screen.h"
 
 namespace vastaron {
 
 struct SdlHostOptions {
-  bool audio = true;        // false: no audio device is ever opened
+  bool audio = true;        // false: SDL's audio is not started (F3 starts it)
+  bool muted = false;       // start muted (F3 switches)
+  int volume = kMaxVolume;  // per cent (F4 and F5 change it)
   bool fullscreen = false;  // start in fullscreen
-  int scale = 0;            // window of scale x 640x480; 0: the default size
+  int scale = 0;            // window of scale x 640x480; 0: `place` or the default size
+  std::optional<WindowPlace> place;  // where the window was last time
   bool integerScale = false;  // whole pixel multiples only
+  ScaleFilter scaleFilter = ScaleFilter::Sharp;
+  SettingsStore* settings = nullptr;   // changes made in play are kept here
+  StatusWatch* status = nullptr;       // the title's status line
   std::string pictureDirectory = ".";  // where F12 saves the screen
+  std::string iconArtFile;             // the picture file the icon is drawn from
   KeyRecorder* recorder = nullptr;     // every key delivered is written here
   std::optional<KeyPlayback> replay;   // keys to deliver instead of the keyboard's
 };
@@ -54,6 +65,7 @@ class SdlHost : public Host {
   };
 
   void openWindow();
+  void setIcon();
   void openAudio();
   void closeAudioWhenSilent();
   // Handles one event; keys go into pendingKeys_.
@@ -66,11 +78,19 @@ class SdlHost : public Host {
   void deliver(Screen& screen, const std::string& key);
   void toggleFullscreen();
   void takeScreenshot();
+  // F3, F4 and F5: the window's sound, never the game's keys.
+  void toggleMute();
+  void changeVolume(int step);
+  void announceSound();
+  // The window's size and place, kept when it is not fullscreen or maximised.
+  void keepWindowPlace();
+  void keepSettings(const std::function<void(Settings&)>& edit);
   // Shows the visible page when a frame is due and its pixels changed since
   // the last frame shown; returns the next frame deadline.
   std::uint64_t frameIfDue();
   void uploadPage(const Page& page);
   void render();
+  void updateTitle();
   // Waits for an event until `deadline` (SDL ticks) and handles what came.
   void waitUntil(std::uint64_t deadline);
 
@@ -91,6 +111,9 @@ class SdlHost : public Host {
   int checkedPage_ = -1;
   bool needsRender_ = false;
   std::uint64_t lastFrame_ = 0;
+  std::uint64_t openedAt_ = 0;
+  bool waiting_ = false;  // the game has polled an empty keyboard a while
+  std::string title_ = "Vastaron";
   bool readyAnnounced_ = false;
   bool announceReady_ = false;
 
@@ -103,6 +126,10 @@ class SdlHost : public Host {
   std::FILE* keyLog_ = nullptr;
 
   bool audioAvailable_ = false;
+  bool audioStarted_ = false;  // SDL's audio subsystem is up
+  bool muted_ = false;
+  int volume_ = kMaxVolume;
+  std::atomic<int> amplitude_{0};  // read by the audio thread
   SDL_AudioDeviceID audio_ = 0;
   int sampleRate_ = 0;
   std::deque<ToneSegment> toneQueue_;  // guarded by the audio device lock

@@ -46,23 +46,31 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
   bool withAudio = false;
   if (!startSdl(settings.mute, withAudio, err)) return kExitFailure;
 
-  int status = kExitOk;
+  int result = kExitOk;
   try {
     auto screen = std::make_unique<Screen>();
     screen->setDirectory(settings.gameDirectory);
     SdlHostOptions options;
     options.audio = withAudio;
+    options.muted = settings.mute;
+    options.volume = settings.volume;
     options.fullscreen = settings.fullscreen;
     options.scale = settings.scale;
+    options.place = settings.place;
     options.integerScale = settings.integerScale;
-    options.pictureDirectory = settings.gameDirectory;
+    options.scaleFilter = settings.scaleFilter;
+    options.settings = settings.settings;
+    StatusWatch status;
+    options.status = &status;
+    options.pictureDirectory = settings.pictureDirectory;
+    options.iconArtFile = settings.dataDirectory + "/VASTARON.DAT";
     options.recorder = recorder.get();
     if (settings.replay) options.replay = KeyPlayback(settings.replay->keys);
     SdlHost host(*screen, std::move(options));
     screen->setHost(&host);
     const GamePaths paths{settings.gameDirectory, settings.dataDirectory};
     ProgramOutcome outcome;
-    if (!runGamesReporting(*screen, paths, seed, program, outcome, err)) status = kExitFailure;
+    if (!runGamesReporting(*screen, paths, seed, followedBy(status, program), outcome, err)) result = kExitFailure;
     screen->setHost(nullptr);
     if (host.replayKeysLeft() > 0)
       err << "vastaron: the game ended with " << host.replayKeysLeft() << " recorded keys not played\n";
@@ -70,11 +78,11 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
       writeRunOutputs(*settings.outDirectory, screen->visiblePage(), host.tones(), outcome.finalState);
   } catch (const std::exception& e) {
     err << "vastaron: error: " << e.what() << "\n";
-    status = kExitFailure;
+    result = kExitFailure;
   }
-  if (!finishRecording(recorder.get(), err)) status = kExitFailure;
+  if (!finishRecording(recorder.get(), err)) result = kExitFailure;
   SDL_Quit();
-  return status;
+  return result;
 }
 
 }  // namespace vastaron

@@ -1,4 +1,5 @@
 // The program: options, then the game in a window or headless.
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -29,6 +30,9 @@ int usageError(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace vastaron;
+  // A file-size limit makes a write fail ("Disk full") instead of ending the
+  // program, so a save past the limit keeps the slot and the game goes on.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   try {
     options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,18 +132,40 @@ TEST(Options, BadOptionsNameTheProblem) {
   }
 }
 
-// --help lists every option the parser takes.
-TEST(Options, HelpListsEveryOption) {
-  const std::string help = helpText();
-  for (const char* name : {"--help", "--version", "--dir", "--seed", "--fullscreen", "--scale",
-                           "--integer-scale", "--mute", "--headless", "--keys", "--keys-file", "--out",
-                           "--record", "--replay"}) {
-    EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
-    const std::string usage = usageLine();
-    EXPECT_TRUE(usage.find(std::string(name) + " ") != std::string::npos ||
-                usage.find(std::string(name) + "]") != std::string::npos)
-        << name;
+// --help, the usage line and the documents are made from the option table;
+// each row must be one the parser takes, and what it names must exist.
+TEST(Options, TableRowsAreWhole) {
+  std::vector<std::string> names;
+  for (const OptionInfo& o : optionTable()) {
+    const std::string name = o.name;
+    EXPECT_EQ(name.rfind("--", 0), 0u) << name;
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name << " is in the table twice";
+    names.push_back(name);
+    EXPECT_TRUE(*o.summary) << name << " has no text";
+    EXPECT_NE(std::string(o.summary).back(), '.') << name << ": the summary is a phrase; the manual page ends it";
+    EXPECT_TRUE(o.apply) << name;
   }
+  for (const OptionInfo& o : optionTable()) {
+    std::istringstream others(o.notWith);
+    for (std::string other; others >> other;)
+      EXPECT_EQ(std::count(names.begin(), names.end(), other), 1) << o.name << " names " << other;
+  }
+}
+
+TEST(Options, HelpAndUsageListEveryOption) {
+  const std::string help = helpText();
+  const std::string usage = usageLine();
+  EXPECT_EQ(help.rfind(usage, 0), 0u) << "--help begins with the usage";
+  for (const OptionInfo& o : optionTable()) {
+    const std::string withValue = std::string(o.name) + (*o.value ? std::string(" ") + o.value : "");
+    EXPECT_NE(help.find("\n  " + withValue + " "), std::string::npos) << o.name;
+    EXPECT_NE(usage.find(o.scope == OptionScope::info || std::string(o.name) == "--headless" ? std::string(o.name)
+                                                                                              : "[" + withValue + "]"),
+              std::string::npos)
+        << o.name;
+  }
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The page side of the browser host: draws the game's visible page into the
-// canvas, turns key events into the game's keys and plays its tones.
+// canvas, turns key events into the game's keys, plays its tones, offers the
+// game's record file for download and tells how a replay goes.
 'use strict';
 
 var Module = (function () {
@@ -111,12 +112,39 @@ var Module = (function () {
     context.fillRect(0, 0, 640, 350);
   };
   module.vastaronEnded = function () {
-    document.getElementById('ended').style.display = 'block';
+    document.getElementById('ended').style.display = 'inline';
   };
 
-  // Keep the 4:3 shape at the largest size the window allows.
+  // ---- the record file and replays -----------------------------------------
+  const recordLink = document.getElementById('record');
+  recordLink.addEventListener('click', (event) => {
+    const text = module._vastaron_record_text ? module.UTF8ToString(module._vastaron_record_text()) : '';
+    if (!text) { event.preventDefault(); return; }
+    if (recordLink.href.startsWith('blob:')) URL.revokeObjectURL(recordLink.href);
+    recordLink.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+    recordLink.download = 'vastaron-' + stamp + '.rec';
+    setTimeout(() => canvas.focus(), 0);  // the game's keys go on to the game
+  });
+  const replayStatus = document.getElementById('replay');
+  module.vastaronReplay = function (state, text) {
+    if (state === 'playing') replayStatus.textContent = 'Replaying a recorded game; the keyboard is yours when it is over.';
+    else if (state === 'finished') replayStatus.textContent = 'Replay finished: the keyboard is yours.';
+    else {
+      recordLink.style.display = 'none';  // no game, nothing to record
+      replayStatus.textContent = 'The replay cannot be played: ' + text + ' ';
+      const plain = document.createElement('a');
+      plain.href = location.pathname;
+      plain.textContent = 'Play without it';
+      replayStatus.appendChild(plain);
+    }
+    replayStatus.dataset.state = state;
+  };
+
+  // Keep the 4:3 shape at the largest size the window allows beside the bar.
+  const bar = document.getElementById('bar');
   function fit() {
-    const w = Math.min(window.innerWidth, window.innerHeight * 4 / 3);
+    const w = Math.min(window.innerWidth, (window.innerHeight - bar.offsetHeight) * 4 / 3);
     canvas.style.width = Math.floor(w) + 'px';
     canvas.style.height = Math.floor(w * 3 / 4) + 'px';
   }

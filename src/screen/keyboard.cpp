@@ -31,7 +31,7 @@ std::string Screen::inkey() {
     return "";
   }
   std::string key = std::move(queue_.front());
-  queue_.erase(queue_.begin());
+  queue_.pop_front();
   emptyPolls_ = 0;
   return key;
 }

@@ -14,7 +14,8 @@ std::string findDataDirectory() {
     const fs::path here = exe.parent_path();
     if (fs::is_regular_file(here / "VASTARON.DAT", ec)) return here.string();
     const fs::path shared = here.parent_path() / "share" / "vastaron";
-    if (here.filename() == "bin" && fs::is_regular_file(shared / "VASTARON.DAT", ec)) return shared.string();
+    const bool installed = here.filename() == "games" || here.filename() == "bin";
+    if (installed && fs::is_regular_file(shared / "VASTARON.DAT", ec)) return shared.string();
   }
   return VASTARON_INSTALLED_DATA_DIR;
 }

@@ -1,10 +1,10 @@
 // Drawing the icon from the picture file's StarPort.
 #include "platform/common/icon.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/common/page_image.h"
+#include "platform/common/read_file.h"
 
 namespace vastaron {
 namespace {
@@ -14,7 +14,6 @@ constexpr std::size_t kSheetWidth = 13;
 constexpr std::size_t kStarPortTop = 15, kStarPortRows = 13;
 constexpr double kPixelShape = 480.0 / 350.0;  // how much taller than wide
 constexpr Rgb kSpace{0x00, 0x00, 0x22};          // the square behind
-constexpr std::size_t kMaxArtBytes = 1 << 20;
 
 }  // namespace
 
@@ -53,14 +52,11 @@ std::optional<IconArt> parseIconArt(const std::string& text, std::string& error)
 }
 
 std::optional<IconArt> readIconArt(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text(kMaxArtBytes, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!in && !in.eof()) {
-    error = path + ": cannot be read";
+  std::string text, problem;
+  if (!readWholeFile(path, text, problem)) {
+    error = path + ": " + problem;
     return std::nullopt;
   }
-  text.resize(static_cast<std::size_t>(in.gcount()));
   auto art = parseIconArt(text, error);
   if (!art) error = path + ": " + error;
   return art;

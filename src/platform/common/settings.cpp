@@ -28,6 +28,7 @@ constexpr int kFarAway = 100000;  // no desktop is this large
 // The window's place is taken only when all four numbers are there.
 struct PlaceParts {
   std::optional<int> x, y, width, height;
+  bool bad = false;  // one of them was said to be wrong already
   bool any() const { return x || y || width || height; }
   bool whole() const { return x && y && width && height; }
 };
@@ -76,6 +77,7 @@ int onLine(void* user, const char* sectionC, const char* nameC, const char* valu
     return 1;
   };
   const auto placeField = [&](std::optional<int>& field, int low, int high) {
+    r.place.bad = r.place.bad || !wholeNumber(value, low, high);
     return number(low, high, [&](int v) { field = v; });
   };
   if (section == "window") {
@@ -167,7 +169,7 @@ Settings parseSettings(const std::string& text, const std::string& source, std::
   }
   if (r.place.whole())
     r.settings.window = WindowPlace{*r.place.x, *r.place.y, *r.place.width, *r.place.height};
-  else if (r.place.any())
+  else if (r.place.any() && !r.place.bad)
     r.warnings.push_back(source + ": the window's place needs all of x, y, width and height; using the default");
   warnings.insert(warnings.end(), r.warnings.begin(), r.warnings.end());
   return r.settings;

@@ -453,7 +453,7 @@ void SdlHost::changeVolume(int step) {
 }
 
 void SdlHost::announceSound() {
-  if (muted_) std::printf("vastaron: sound off\n");
+  if (muted_) std::printf("vastaron: sound off (volume %d%%)\n", volume_);
   else std::printf("vastaron: sound on, volume %d%%\n", volume_);
   std::fflush(stdout);
 }

@@ -60,7 +60,8 @@ struct SaveRun {
 SaveRun runSave(const fs::path& dir, const Account& who, std::optional<rlim_t> fileLimit = std::nullopt) {
   const fs::path out = dir / "out";
   fs::create_directories(out);
-  if (::geteuid() == 0) ::chown(out.c_str(), who.uid, who.gid);
+  if (::geteuid() == 0 && ::chown(out.c_str(), who.uid, who.gid) != 0)
+    ADD_FAILURE() << "cannot hand " << out << " to the test user";
   const std::string dirText = dir.string(), outText = out.string();
   const pid_t pid = ::fork();
   if (pid == 0) {

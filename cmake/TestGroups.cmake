@@ -2,8 +2,9 @@
 # (cmake --preset test). Each is a label, so `ctest --preset whole -L GROUP`
 # runs one group, and `cmake --workflow --preset test` runs all but "long":
 #
-#   window    the game in a real window under Xvfb, from this build and from
-#             the sanitizer build (tools/window-e2e.sh)
+#   window    the game in a real window under Xvfb, from this build (drawing
+#             its own pixels) and from the sanitizer build (through SDL's GL
+#             renderer) (tools/window-e2e.sh)
 #   bench     the benchmarks, briefly, to show they run
 #   sanitize  the unit and whole-game tests again, under AddressSanitizer and
 #             UBSan (ctest --preset sanitize)
@@ -39,10 +40,12 @@ vastaron_group_test(sanitize sanitize COMMAND ${CMAKE_CTEST_COMMAND} --preset sa
 
 if(VASTARON_WINDOW)
   vastaron_group_test(window.test window COMMAND "${_root}/tools/window-e2e.sh" "${CMAKE_CURRENT_BINARY_DIR}")
-  # The system's own libraries behind the window (D-Bus, the GL driver) keep
-  # some memory to the end, so leaks are not counted there; every other check is on.
+  # Xvfb has no GPU, so the first draws into the window's own pixels; this one
+  # takes the path a GPU gets, SDL's GL renderer. The system's own libraries
+  # behind the window (D-Bus, the GL driver) keep some memory to the end, so
+  # leaks are not counted there; every other check is on.
   vastaron_group_test(window.sanitize window COMMAND "${_root}/tools/window-e2e.sh" "${_sanitize_build}"
-    NEEDS sanitize-build ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
+    NEEDS sanitize-build ENVIRONMENT ASAN_OPTIONS=detect_leaks=0 GAME_RENDER_DRIVER=opengl)
 endif()
 
 if(TARGET vastaron_bench)

@@ -1,5 +1,10 @@
-// The program: options, then the game in a window or headless.
+// The program: options, then the game headless or in a window. The window is
+// a program of its own (built from this file with VASTARON_WINDOW_PROGRAM),
+// the only one that loads SDL and its libraries: this one hands over to it, so
+// a headless run starts without them.
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -15,8 +20,10 @@
 #include "platform/common/settings.h"
 #include "platform/common/user_folders.h"
 #include "platform/headless/headless_run.h"
-#ifdef VASTARON_HAVE_WINDOW
+#ifdef VASTARON_WINDOW_PROGRAM
 #include "platform/sdl/window_run.h"
+#elif defined(VASTARON_HAVE_WINDOW)
+#include <unistd.h>
 #endif
 
 namespace {
@@ -75,7 +82,7 @@ int main(int argc, char** argv) {
     s.dataDirectory = dataDirectory;
     return runHeadless(s, runProgram, std::cout, std::cerr);
   }
-#ifdef VASTARON_HAVE_WINDOW
+#if defined(VASTARON_WINDOW_PROGRAM)
   const WindowFolders folders = chooseWindowFolders(options.directory, std::cerr);
   Settings saved = loadSettings(settingsPath(), std::cerr);
   const bool told = !options.directory && tellAboutOldSaves(".", folders.game, saved, std::cerr);
@@ -102,6 +109,13 @@ int main(int argc, char** argv) {
   w.replay = std::move(replay);
   w.outDirectory = options.out;
   return runWindow(w, runProgram, std::cerr);
+#elif defined(VASTARON_HAVE_WINDOW)
+  // The same options, read again by the window program.
+  const std::string window = findWindowProgram();
+  argv[0] = const_cast<char*>(window.c_str());
+  ::execv(window.c_str(), argv);
+  std::cerr << "vastaron: cannot start the window (" << window << "): " << std::strerror(errno) << "\n";
+  return kExitFailure;
 #else
   std::cerr << "vastaron: this build has no window; use --headless\n";
   return 1;

@@ -68,7 +68,8 @@ installed=1
 echo "ok: installed with apt-get"
 
 GAME=/usr/games/vastaron
-for f in "$GAME" /usr/share/vastaron/VASTARON.DAT /usr/share/applications/vastaron.desktop "$metainfo" \
+WINDOW=/usr/libexec/vastaron/vastaron-window
+for f in "$GAME" "$WINDOW" /usr/share/vastaron/VASTARON.DAT /usr/share/applications/vastaron.desktop "$metainfo" \
   /usr/share/man/man6/vastaron.6.gz /usr/share/doc/vastaron/copyright /usr/share/doc/vastaron/changelog.gz \
   /usr/share/doc/vastaron/GUIDE.md /usr/share/doc/vastaron/QUIRKS.md \
   /usr/share/icons/hicolor/48x48/apps/vastaron.png /usr/share/icons/hicolor/256x256/apps/vastaron.png; do
@@ -95,7 +96,20 @@ fi
 warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l /usr/share/man/man6/vastaron.6.gz 2>&1 >"$WORK/man.txt") || true
 [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
 grep -q -- '--replay FILE' "$WORK/man.txt" || fail "the manual page does not read as one"
-echo "ok: program, picture file, desktop entry, AppStream file, icons, manual page, changelog and guide are in place"
+echo "ok: programs, picture file, desktop entry, AppStream file, icons, manual page, changelog and guide are in place"
+
+# Only the window program loads SDL; the program hands over to it for a
+# window, found from its own place. Without a display the window program
+# says so (a message only it prints).
+readelf -d "$WINDOW" | grep -q 'NEEDED.*libSDL2' \
+  || fail "the window program does not link SDL"
+! readelf -d "$GAME" | grep -q 'NEEDED.*SDL' || fail "the program links SDL, which only the window needs"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GAME" --mute --dir "$WORK" >/dev/null 2>"$WORK/nodisplay.err" \
+  || status=$?
+[ "$status" = 1 ] && grep -q 'no display to open the window on' "$WORK/nodisplay.err" \
+  || fail "the installed program did not hand over to its window program (status $status): $(cat "$WORK/nodisplay.err")"
+echo "ok: the installed program hands a window over to the window program, the only one that loads SDL"
 
 # From a directory with no picture file in it the installed one must be found.
 # A picture file that cannot be read is reported on the loading screen, which

@@ -24,7 +24,11 @@
 #    and the options box, and the settings changed in play (size, sound) are
 #    kept in the config folder while the command line's are not; a broken
 #    settings file is warned about and the game starts.
+#  - on Xvfb, where GL could only run on the CPU, the window loads no GL
+#    unless a GL render driver is asked for.
 # Usage: tools/window-e2e.sh [BUILD-DIR]   (default: build)
+# GAME_RENDER_DRIVER=opengl (or software) runs it all through that SDL render
+# driver; by default the game chooses as it does for a player.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -136,6 +140,13 @@ expect_geometry 1280x960
 [ "$("$IM_CONVERT" "$WORK/size.png" -format '%wx%h' info:)" = "1280x960" ] || fail "screenshot is not 1280x960"
 echo "ok: window and screenshot are 1280x960"
 expect_screen title
+gl_loaded=no
+grep -q -E 'libGLX_mesa|_dri\.so|libLLVM' "/proc/$GAME_PID/maps" && gl_loaded=yes
+case "${GAME_RENDER_DRIVER:-}" in
+  opengl*) [ "$gl_loaded" = yes ] || fail "SDL_RENDER_DRIVER=$GAME_RENDER_DRIVER drew without GL" ;;
+  *) [ "$gl_loaded" = no ] || fail "the window loaded GL on a display without direct rendering" ;;
+esac
+echo "ok: GL loaded: $gl_loaded (render driver: ${GAME_RENDER_DRIVER:-as the game chooses})"
 
 xdotool key space
 expect_keys 1

@@ -30,13 +30,16 @@ xvfb_start() {
 # Starts the game in a window with the given options and waits for its ready
 # line. Sets GAME_PID and WID; the game's output goes to $1.out / $1.err and
 # the keys it receives to $1.keys. GAME_AUDIODRIVER picks SDL's audio driver
-# (default: dummy).
+# (default: dummy); GAME_RENDER_DRIVER, when set, SDL's render driver (e.g.
+# opengl, software), else the game chooses as it does for a player.
 game_start() {
   local name=$1
   shift
   : >"$WORK/$name.keys"
-  XDG_CONFIG_HOME="${GAME_CONFIG_HOME:-$WORK/config}" XDG_DATA_HOME="${GAME_DATA_HOME:-$WORK/data}" \
-    SDL_AUDIODRIVER="${GAME_AUDIODRIVER:-dummy}" SDL_RENDER_DRIVER=software VASTARON_READY=1 \
+  local render=(env -u SDL_RENDER_DRIVER)
+  [ -n "${GAME_RENDER_DRIVER:-}" ] && render=(env SDL_RENDER_DRIVER="$GAME_RENDER_DRIVER")
+  "${render[@]}" XDG_CONFIG_HOME="${GAME_CONFIG_HOME:-$WORK/config}" XDG_DATA_HOME="${GAME_DATA_HOME:-$WORK/data}" \
+    SDL_AUDIODRIVER="${GAME_AUDIODRIVER:-dummy}" VASTARON_READY=1 \
     VASTARON_KEYLOG="$WORK/$name.keys" \
     "$GAME" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" </dev/null &
   GAME_PID=$!

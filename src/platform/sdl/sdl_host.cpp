@@ -16,6 +16,7 @@
 #include "platform/common/page_image.h"
 #include "platform/common/picture_fit.h"
 #include "platform/common/screenshot.h"
+#include "platform/sdl/display_facts.h"
 #include "screen/program_end.h"
 
 namespace vastaron {
@@ -24,8 +25,10 @@ namespace {
 constexpr int kDefaultWidth = 1280, kDefaultHeight = 960;
 constexpr int kShapeWidth = 640, kShapeHeight = 480;  // --scale multiplies this
 constexpr std::uint64_t kFrameMs = 16;
-constexpr std::int16_t kToneAmplitude = 4000;
 constexpr std::uint64_t kAudioIdleMs = 3000;
+// Device blocks kept queued ahead of the audio device: one being played, one
+// ready, so a block never runs short while the next tone is on its way.
+constexpr int kAudioLeadBlocks = 2;
 constexpr std::uint64_t kPumpEveryMs = 250;
 constexpr std::uint64_t kSettleMs = 1000;  // a new window's place settles
 
@@ -92,22 +95,25 @@ void audioCallback(void* host, Uint8* stream, int bytes) {
 
 SDL_Rect toSdl(const FitRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
+// SDL's renderer would make its window again for GL unless the window is made
+// for GL in the first place.
+bool rendererUsesGl(const char* renderDriver) {
+  if (!renderDriver || !*renderDriver) return true;  // GL comes first on this platform
+  return !SDL_strncasecmp(renderDriver, "opengl", 6);
+}
+
 }  // namespace
 
 SdlHost::SdlHost(Screen& screen, KeyJournal& journal, SdlHostOptions options)
-    : screen_(screen),
-      journal_(journal),
-      options_(std::move(options)),
-      argb_(static_cast<std::size_t>(kScreenWidth * kScreenHeight)) {
+    : screen_(screen), journal_(journal), options_(std::move(options)) {
   const char* ready = std::getenv("VASTARON_READY");
   announceReady_ = ready && std::strcmp(ready, "1") == 0;
   if (const char* log = std::getenv("VASTARON_KEYLOG"); log && *log) keyLog_.file = std::fopen(log, "a");
   if (keyLog_.file) journal_.addListener(keyLog_);
   openWindow();
-  audioStarted_ = audioAvailable_ = options_.audio;
+  audioAvailable_ = options_.audio;
   muted_ = options_.muted;
   volume_ = std::clamp(options_.volume, 0, kMaxVolume);
-  amplitude_ = muted_ ? 0 : kToneAmplitude * volume_ / kMaxVolume;
 }
 
 SdlHost::~SdlHost() {
@@ -171,25 +177,50 @@ void SdlHost::openWindow() {
     w = std::max(fit.w, kMinWindowWidth);
     h = std::max(fit.h, kMinWindowHeight);
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+  const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  presentation_ = choosePresentation(renderDriver, readDisplayFacts(SDL_GetCurrentVideoDriver()));
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (presentation_ == Presentation::Renderer && rendererUsesGl(renderDriver)) flags |= SDL_WINDOW_OPENGL;
   window_ = SDL_CreateWindow("Vastaron", x, y, w, h, flags);
   if (!window_) throw std::runtime_error(sdlError("cannot open the window"));
   SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
   openedAt_ = SDL_GetTicks64();
   setIcon();
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) throw std::runtime_error(sdlError("cannot draw in the window"));
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidth, kScreenHeight);
-  if (!texture_) throw std::runtime_error(sdlError("cannot make the screen texture"));
+  if (presentation_ == Presentation::Framebuffer && !openFramebuffer()) {
+    // SDL's software renderer takes the window's pixels in any format.
+    presentation_ = Presentation::Renderer;
+    openRenderer(SDL_RENDERER_SOFTWARE);
+  } else if (presentation_ == Presentation::Renderer) {
+    openRenderer(0);
+  }
   SDL_StartTextInput();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
     displayFd_ = ConnectionNumber(info.info.x11.display);
-  // Until the game shows its first page the window is black.
+}
+
+// The window's own pixels, drawn by the CPU and sent to the display (by shared
+// memory on a local X server). Without SDL_FRAMEBUFFER_ACCELERATION=0 SDL
+// would back even these with a GL texture. False when the window's pixels are
+// not 32-bit (the renderer then converts).
+bool SdlHost::openFramebuffer() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The first frame draws all of it, black bars and all, moments later.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  return surface && surface->format->BytesPerPixel == 4;
+}
+
+void SdlHost::openRenderer(Uint32 flags) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+  renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  if (!renderer_ && flags) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) throw std::runtime_error(sdlError("cannot draw in the window"));
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kScreenWidth, kScreenHeight);
+  if (!texture_) throw std::runtime_error(sdlError("cannot make the screen texture"));
+  argb_.resize(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
@@ -200,6 +231,10 @@ void SdlHost::openWindow() {
 // device is no error: the game then plays silently.
 void SdlHost::openAudio() {
   if (audio_ || !audioAvailable_ || muted_) return;
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    audioAvailable_ = false;
+    return;
+  }
   SDL_AudioSpec want{};
   want.freq = 44100;
   want.format = AUDIO_S16SYS;
@@ -213,55 +248,70 @@ void SdlHost::openAudio() {
     audioAvailable_ = false;
     return;
   }
-  sampleRate_ = have.freq;
-  toneQueue_.clear();
-  phase_ = 0;
+  toneQueue_.emplace(have.freq);
+  toneQueue_->setVolume(volume_);
+  audioLead_ = std::int64_t{kAudioLeadBlocks} * have.samples;
   SDL_PauseAudioDevice(audio_, 0);
 }
 
 void SdlHost::closeAudioWhenSilent() {
   if (!audio_ || SDL_GetTicks64() < toneEnds_ + kAudioIdleMs) return;
-  SDL_LockAudioDevice(audio_);
-  const bool idle = toneQueue_.empty();
-  SDL_UnlockAudioDevice(audio_);
-  if (!idle) return;
+  if (samplesPending() > 0) return;
   SDL_CloseAudioDevice(audio_);
   audio_ = 0;
+  toneQueue_.reset();
+}
+
+std::int64_t SdlHost::samplesPending() {
+  SDL_LockAudioDevice(audio_);
+  const std::int64_t pending = toneQueue_->pending();
+  SDL_UnlockAudioDevice(audio_);
+  return pending;
 }
 
 void SdlHost::fillAudio(std::int16_t* samples, int count) {
-  int i = 0;
-  while (i < count && !toneQueue_.empty()) {
-    ToneSegment& t = toneQueue_.front();
-    const bool audible = t.frequency >= 20 && t.frequency <= 20000;
-    const double step = audible ? t.frequency / sampleRate_ : 0;
-    for (; i < count && t.samplesLeft > 0; ++i, --t.samplesLeft) {
-      const int amplitude = amplitude_.load(std::memory_order_relaxed);
-      samples[i] = static_cast<std::int16_t>(audible ? (phase_ < 0.5 ? amplitude : -amplitude) : 0);
-      phase_ += step;
-      if (phase_ >= 1) phase_ -= std::floor(phase_);
-    }
-    if (t.samplesLeft <= 0) toneQueue_.pop_front();
-  }
-  for (; i < count; ++i) samples[i] = 0;
+  if (toneQueue_) toneQueue_->fill(samples, count);
+  else std::fill(samples, samples + count, std::int16_t{0});
 }
 
 void SdlHost::tone(float frequency, float ticks) {
   tones_.push_back({frequency, ticks});
-  // A tone waits for the one before it: keep showing the page and taking keys
-  // while it does, so drawing between tones appears as the game made it.
-  while (!closeRequested_ && SDL_GetTicks64() < toneEnds_) {
-    const std::uint64_t nextFrame = frameIfDue();
-    waitUntil(std::min(nextFrame, toneEnds_));
+  const double seconds = ticks > 0 ? ticks / kTicksPerSecond : 0;
+  if (seconds > 0) openAudio();
+  if (audio_) queueTone(frequency, seconds);
+  else waitSilently(seconds);
+}
+
+// A tone waits for the one before it: keep showing the page and taking keys
+// while it does, so drawing between tones appears as the game made it. The
+// device takes its samples a block at a time, so the wait ends when what is
+// left to play is down to the lead, at the latest a millisecond late.
+void SdlHost::queueTone(float frequency, double seconds) {
+  const int rate = toneQueue_->sampleRate();
+  for (std::int64_t pending = samplesPending(); !closeRequested_ && pending > audioLead_;
+       pending = samplesPending()) {
+    const std::uint64_t now = SDL_GetTicks64();
+    const auto untilLead = static_cast<std::uint64_t>((pending - audioLead_) * 1000 / rate);
+    waitUntil(std::min(frameIfDue(), now + std::max<std::uint64_t>(untilLead, 1)));
   }
-  if (!(ticks > 0)) return;
-  const double seconds = ticks / kTicksPerSecond;
-  toneEnds_ = SDL_GetTicks64() + static_cast<std::uint64_t>(std::llround(seconds * 1000));
-  openAudio();
-  if (!audio_) return;
+  if (!(seconds > 0)) return;
   SDL_LockAudioDevice(audio_);
-  toneQueue_.push_back({frequency, static_cast<std::int64_t>(std::llround(seconds * sampleRate_))});
+  toneQueue_->push(frequency, seconds);
+  const std::int64_t pending = toneQueue_->pending();
   SDL_UnlockAudioDevice(audio_);
+  toneEnds_ = SDL_GetTicks64() + static_cast<std::uint64_t>(pending * 1000 / rate);
+}
+
+void SdlHost::waitSilently(double seconds) {
+  while (!closeRequested_ && static_cast<double>(SDL_GetTicks64()) < silenceEnds_) {
+    const std::uint64_t nextFrame = frameIfDue();
+    waitUntil(std::min(nextFrame, static_cast<std::uint64_t>(std::ceil(silenceEnds_))));
+  }
+  if (!(seconds > 0)) return;
+  // A tone asked for on time starts where the last one ended, so lengths
+  // shorter than the clock's milliseconds keep their sum.
+  silenceEnds_ = std::max(silenceEnds_, static_cast<double>(SDL_GetTicks64())) + seconds * 1000;
+  toneEnds_ = static_cast<std::uint64_t>(std::ceil(silenceEnds_));
 }
 
 void SdlHost::poll(Screen& screen, int emptyPolls) {
@@ -325,6 +375,7 @@ void SdlHost::handleEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT: handleText(e.text.text); break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surface_ = nullptr;  // drawn anew
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
         needsRender_ = true;
       // A window the player moved or sized. Where a window manager puts it
@@ -433,23 +484,27 @@ void SdlHost::toggleFullscreen() {
 
 void SdlHost::toggleMute() {
   muted_ = !muted_;
-  if (!muted_ && !audioStarted_) audioStarted_ = audioAvailable_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (muted_ && audio_) {
-    // Silent at once: what was queued is dropped, its time still passes.
-    SDL_LockAudioDevice(audio_);
-    toneQueue_.clear();
-    SDL_UnlockAudioDevice(audio_);
-  }
-  amplitude_ = muted_ ? 0 : kToneAmplitude * volume_ / kMaxVolume;
+  // Unmuted, even a window started with --mute may open the audio device.
+  if (!muted_) audioAvailable_ = true;
+  setLoudness();
   keepSettings([&](Settings& s) { s.mute = muted_; });
   announceSound();
 }
 
 void SdlHost::changeVolume(int step) {
   volume_ = std::clamp(volume_ + step, 0, kMaxVolume);
-  amplitude_ = muted_ ? 0 : kToneAmplitude * volume_ / kMaxVolume;
+  setLoudness();
   keepSettings([&](Settings& s) { s.volume = volume_; });
   announceSound();
+}
+
+// Silent at once when muted: what is queued plays on without sound, so the
+// game's time stays as it was.
+void SdlHost::setLoudness() {
+  if (!audio_) return;
+  SDL_LockAudioDevice(audio_);
+  toneQueue_->setVolume(muted_ ? 0 : volume_);
+  SDL_UnlockAudioDevice(audio_);
 }
 
 void SdlHost::announceSound() {
@@ -474,8 +529,9 @@ void SdlHost::keepSettings(const std::function<void(Settings&)>& edit) {
 
 std::uint64_t SdlHost::frameIfDue() {
   const std::uint64_t now = SDL_GetTicks64();
+  // Paced from the last frame shown: the first change after a wait is shown
+  // at once, and changes come at most a frame apart.
   if (lastFrame_ != 0 && now < lastFrame_ + kFrameMs) return lastFrame_ + kFrameMs;
-  lastFrame_ = now;
   // The drawing counter and the visible page number tell cheaply that nothing
   // was drawn; when something was, the pixels decide (a loop that erases and
   // redraws the same box changes nothing).
@@ -483,15 +539,23 @@ std::uint64_t SdlHost::frameIfDue() {
                             screen_.visiblePageNumber() != checkedPage_;
   checkedGeneration_ = screen_.drawGeneration();
   checkedPage_ = screen_.visiblePageNumber();
-  const Page& page = screen_.visiblePage();
-  if (maybeChanged && (!shownValid_ || page != shown_)) {
-    uploadPage(page);
-    needsRender_ = true;
-    if (options_.status) options_.status->shown();
+  std::optional<RowSpan> rows;
+  if (maybeChanged) {
+    const Page& page = screen_.visiblePage();
+    rows = shownValid_ ? changedRows(shown_, page) : RowSpan{};
+    if (rows) {
+      const auto from = static_cast<std::ptrdiff_t>(rows->first) * kScreenWidth;
+      const auto to = static_cast<std::ptrdiff_t>(rows->last + 1) * kScreenWidth;
+      std::copy(page.begin() + from, page.begin() + to, shown_.begin() + from);
+      shownValid_ = true;
+      if (options_.status) options_.status->shown();
+    }
   }
-  if (needsRender_) render();
   updateTitle();
-  return lastFrame_ + kFrameMs;
+  if (!rows && !needsRender_) return now + kFrameMs;
+  present(rows);
+  lastFrame_ = now;
+  return now + kFrameMs;
 }
 
 void SdlHost::updateTitle() {
@@ -502,32 +566,68 @@ void SdlHost::updateTitle() {
   SDL_SetWindowTitle(window_, title_.c_str());
 }
 
-void SdlHost::uploadPage(const Page& page) {
-  shown_ = page;
-  shownValid_ = true;
-  std::array<std::uint32_t, 16> colours;
-  for (int i = 0; i < 16; ++i)
-    colours[i] = 0xFF000000u | (std::uint32_t{kEgaPalette[i].r} << 16) |
-                 (std::uint32_t{kEgaPalette[i].g} << 8) | kEgaPalette[i].b;
-  for (std::size_t i = 0; i < page.size(); ++i) argb_[i] = colours[page[i] & 0x0F];
-  SDL_UpdateTexture(texture_, nullptr, argb_.data(), kScreenWidth * 4);
+void SdlHost::present(std::optional<RowSpan> rows) {
+  needsRender_ = false;
+  if (presentation_ == Presentation::Framebuffer) presentToFramebuffer(rows);
+  else presentWithRenderer(rows);
+  pumpNeeded_ = true;
+  if (shownValid_) announceReady();
 }
 
-void SdlHost::render() {
-  needsRender_ = false;
+FitRect SdlHost::pictureIn(int w, int h) const {
+  return options_.integerScale ? integerLetterbox(w, h) : letterbox(w, h);
+}
+
+void SdlHost::presentToFramebuffer(std::optional<RowSpan> rows) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made anew after a resize
+  if (!surface) return;
+  PixelBuffer out{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+  const FitRect picture = pictureIn(surface->w, surface->h);
+  if (surface != surface_) {
+    surface_ = surface;
+    for (int i = 0; i < 16; ++i)
+      surfaceColours_[i] = SDL_MapRGB(surface->format, kEgaPalette[i].r, kEgaPalette[i].g, kEgaPalette[i].b);
+    fillAround(picture, SDL_MapRGB(surface->format, 0, 0, 0), out);
+    drawPageRows(shown_, RowSpan{}, surfaceColours_, picture, out);
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  if (!rows) {
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  const WindowRows drawn = drawPageRows(shown_, *rows, surfaceColours_, picture, out);
+  if (drawn.end <= drawn.begin) return;
+  const SDL_Rect band{picture.x, drawn.begin, picture.w, drawn.end - drawn.begin};
+  SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+}
+
+void SdlHost::presentWithRenderer(std::optional<RowSpan> rows) {
+  if (rows) {
+    std::array<std::uint32_t, 16> colours;
+    for (int i = 0; i < 16; ++i)
+      colours[i] = 0xFF000000u | (std::uint32_t{kEgaPalette[i].r} << 16) |
+                   (std::uint32_t{kEgaPalette[i].g} << 8) | kEgaPalette[i].b;
+    const std::size_t from = static_cast<std::size_t>(rows->first) * kScreenWidth;
+    const std::size_t to = static_cast<std::size_t>(rows->last + 1) * kScreenWidth;
+    for (std::size_t i = from; i < to; ++i) argb_[i] = colours[shown_[i] & 0x0F];
+    const SDL_Rect band{0, rows->first, kScreenWidth, rows->last - rows->first + 1};
+    SDL_UpdateTexture(texture_, &band, argb_.data() + from, kScreenWidth * 4);
+  }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const SDL_Rect dst = toSdl(options_.integerScale ? integerLetterbox(w, h) : letterbox(w, h));
+  const SDL_Rect dst = toSdl(pictureIn(w, h));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
-  pumpNeeded_ = true;
-  if (announceReady_ && !readyAnnounced_ && shownValid_) {
-    readyAnnounced_ = true;
-    std::fputs("vastaron: ready\n", stdout);
-    std::fflush(stdout);
-  }
+}
+
+void SdlHost::announceReady() {
+  if (!announceReady_ || readyAnnounced_) return;
+  readyAnnounced_ = true;
+  std::fputs("vastaron: ready\n", stdout);
+  std::fflush(stdout);
 }
 
 }  // namespace vastaron

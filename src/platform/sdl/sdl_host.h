@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -16,13 +15,16 @@
 #include "platform/common/run_outputs.h"
 #include "platform/common/settings.h"
 #include "platform/common/status_line.h"
+#include "platform/common/scaled_page.h"
+#include "platform/common/tone_queue.h"
+#include "platform/common/window_presentation.h"
 #include "screen/host.h"
 #include "screen/screen.h"
 
 namespace vastaron {
 
 struct SdlHostOptions {
-  bool audio = true;        // false: SDL's audio is not started (F3 starts it)
+  bool audio = true;        // false: no audio device until F3 asks for sound
   bool muted = false;       // start muted (F3 switches)
   int volume = kMaxVolume;  // per cent (F4 and F5 change it)
   bool fullscreen = false;  // start in fullscreen
@@ -38,7 +40,7 @@ struct SdlHostOptions {
 
 class SdlHost : public Host {
  public:
-  // SDL's video (and, if it started, audio) must be initialised. Throws
+  // SDL's video must be initialised (audio is, for the first tone). Throws
   // std::runtime_error when the window cannot be made.
   // The keyboard's keys go through `journal`, which also brings the keys of
   // its sources (not owned).
@@ -57,15 +59,19 @@ class SdlHost : public Host {
   const std::vector<Tone>& tones() const { return tones_; }
 
  private:
-  struct ToneSegment {
-    double frequency;  // 0: silence
-    std::int64_t samplesLeft;
-  };
-
   void openWindow();
   void setIcon();
+  bool openFramebuffer();
+  void openRenderer(Uint32 flags);
   void openAudio();
   void closeAudioWhenSilent();
+  std::int64_t samplesPending();
+  // A tone for the audio device: queued once the device has no more than
+  // its lead left to play, so it never runs dry between tones.
+  void queueTone(float frequency, double seconds);
+  // A tone without an audio device: its length in silence, the lengths adding
+  // up from where the last one ended.
+  void waitSilently(double seconds);
   // Handles one event; typed keys go into pendingKeys_.
   void handleEvent(const SDL_Event& e);
   void handleKeyDown(const SDL_KeyboardEvent& key);
@@ -77,16 +83,21 @@ class SdlHost : public Host {
   // F3, F4 and F5: the window's sound, never the game's keys.
   void toggleMute();
   void changeVolume(int step);
+  void setLoudness();
   void announceSound();
   // The window's size and place, kept when it is not fullscreen or maximised.
   void keepWindowPlace();
   void keepSettings(const std::function<void(Settings&)>& edit);
-  // Shows the visible page when a frame is due and its pixels changed since
-  // the last frame shown; returns the next frame deadline.
-  std::uint64_t frameIfDue();
-  void uploadPage(const Page& page);
-  void render();
   void updateTitle();
+  // Shows the visible page when its pixels changed since the last frame shown
+  // and that frame is a frame's time ago; returns when to look again.
+  std::uint64_t frameIfDue();
+  // Shows `rows` of shown_ (none: the window only needs drawing again).
+  void present(std::optional<RowSpan> rows);
+  void presentToFramebuffer(std::optional<RowSpan> rows);
+  void presentWithRenderer(std::optional<RowSpan> rows);
+  void announceReady();
+  FitRect pictureIn(int w, int h) const;
   // Waits for an event until `deadline` (SDL ticks) and handles what came.
   void waitUntil(std::uint64_t deadline);
 
@@ -95,9 +106,13 @@ class SdlHost : public Host {
   SdlHostOptions options_;
   std::vector<Tone> tones_;
   SDL_Window* window_ = nullptr;
+  Presentation presentation_ = Presentation::Framebuffer;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  std::vector<std::uint32_t> argb_;
+  std::vector<std::uint32_t> argb_;  // the page in the texture's colours
+  // The framebuffer: the window surface drawn into (null: draw it all anew).
+  SDL_Surface* surface_ = nullptr;
+  PageColours surfaceColours_{};
 
   // What was last sent to the window.
   Page shown_{};
@@ -105,7 +120,7 @@ class SdlHost : public Host {
   std::uint64_t checkedGeneration_ = 0;
   int checkedPage_ = -1;
   bool needsRender_ = false;
-  std::uint64_t lastFrame_ = 0;
+  std::uint64_t lastFrame_ = 0;  // SDL ticks of the last frame shown
   std::uint64_t openedAt_ = 0;
   bool waiting_ = false;  // the game has polled an empty keyboard a while
   std::string title_ = "Vastaron";
@@ -126,15 +141,13 @@ class SdlHost : public Host {
   } keyLog_;
 
   bool audioAvailable_ = false;
-  bool audioStarted_ = false;  // SDL's audio subsystem is up
-  bool muted_ = false;
+  bool muted_ = false;  // no device is opened, one open plays silence
   int volume_ = kMaxVolume;
-  std::atomic<int> amplitude_{0};  // read by the audio thread
   SDL_AudioDeviceID audio_ = 0;
-  int sampleRate_ = 0;
-  std::deque<ToneSegment> toneQueue_;  // guarded by the audio device lock
-  double phase_ = 0;
+  std::optional<ToneQueue> toneQueue_;  // guarded by the audio device lock
+  std::int64_t audioLead_ = 0;  // samples kept queued ahead of the device
   std::uint64_t toneEnds_ = 0;  // SDL ticks when the last queued tone is over
+  double silenceEnds_ = 0;      // SDL ticks, to the fraction: the last silent tone's end
 };
 
 }  // namespace vastaron

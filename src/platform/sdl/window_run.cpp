@@ -19,11 +19,10 @@
 namespace vastaron {
 namespace {
 
-// Video and audio only: the joystick subsystem would make SDL's event wait
-// wake every millisecond. With --mute no audio device is ever opened.
-bool startSdl(bool mute, bool& withAudio, std::ostream& err) {
-  withAudio = !mute && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) == 0;
-  if (!withAudio && SDL_Init(SDL_INIT_VIDEO) != 0) {
+// Video only, and audio later, for the first tone (the window comes sooner):
+// the joystick subsystem would make SDL's event wait wake every millisecond.
+bool startSdl(std::ostream& err) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     err << "vastaron: cannot start the window: " << SDL_GetError() << "\n";
     return false;
   }
@@ -47,15 +46,14 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
   if (settings.outDirectory && !makeOutputDirectory(*settings.outDirectory, err)) return kExitUsage;
   std::unique_ptr<KeyRecorder> recorder;
   if (!startRecording(settings.recordFile, seed, recorder, err)) return kExitUsage;
-  bool withAudio = false;
-  if (!startSdl(settings.mute, withAudio, err)) return kExitFailure;
+  if (!startSdl(err)) return kExitFailure;
 
   int result = kExitOk;
   try {
     auto screen = std::make_unique<Screen>();
     screen->setDirectory(settings.gameDirectory);
     SdlHostOptions options;
-    options.audio = withAudio;
+    options.audio = !settings.mute;  // muted, no audio device is opened until F3
     options.muted = settings.mute;
     options.volume = settings.volume;
     options.fullscreen = settings.fullscreen;

@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   w.scale = options.scale.value_or(0);
   if (!options.scale) w.place = saved.window;
   w.integerScale = options.integerScale || saved.integerScale;
-  w.scaleFilter = saved.scaleFilter;
+  w.scaleFilter = options.scaleFilter ? scaleFilterFromName(*options.scaleFilter).value_or(ScaleFilter::Sharp)
+                                      : saved.scaleFilter;
   w.mute = options.mute || saved.mute;
   w.volume = saved.volume;
   w.settings = &settings;

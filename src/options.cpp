@@ -68,6 +68,16 @@ const std::vector<OptionInfo> kOptions = {
      "sharp pixels: the picture at whole multiples across and down, the pair closest to 4:3 that fits "
      "the window, between black bars (a 1280x960 window shows it at 2x2, 1920x1080 at 2x3)",
      "", "", false, [](Options& o, const std::string&) { o.integerScale = true; }},
+    {"--scale-filter", "FILTER", OptionScope::window,
+     "how the picture is stretched to the window, FILTER one of: sharp (the default) blows it up by whole multiples, "
+     "then smoothly to the size, so every row and column of pixels stays and letters keep every "
+     "stroke; nearest stretches it straight (rows of uneven height); linear smooths it all (blurred)",
+     "", "", false,
+     [](Options& o, const std::string& v) {
+       if (v != "sharp" && v != "nearest" && v != "linear")
+         throw OptionsError("--scale-filter needs sharp, nearest or linear, not '" + v + "'");
+       o.scaleFilter = v;
+     }},
     {"--mute", "", OptionScope::window, "open no audio device; tones still take their time", "", "", false,
      [](Options& o, const std::string&) { o.mute = true; }},
     {"--record", "FILE", OptionScope::any,

@@ -26,6 +26,7 @@ struct Options {
   bool fullscreen = false;
   std::optional<int> scale;  // window of scale x 640x480
   bool integerScale = false;
+  std::optional<std::string> scaleFilter;  // "sharp", "nearest" or "linear"
   bool mute = false;
 
   bool operator==(const Options&) const = default;

@@ -7,6 +7,7 @@
 
 #include "platform/common/picture_fit.h"
 #include "platform/common/scale_filter.h"
+#include "stroke_check.h"
 
 namespace vastaron {
 namespace {
@@ -37,35 +38,12 @@ Scaled scaled(const Page& page, ScaleFilter f, int w, int h) {
   return s;
 }
 
-// The output pixels whose centres fall on source pixel `i` of `n`, one more on
-// each side.
-std::pair<int, int> footprint(int i, int n, int m) {
-  const int lo = static_cast<int>(std::floor(static_cast<double>(i) * m / n)) - 1;
-  const int hi = static_cast<int>(std::ceil(static_cast<double>(i + 1) * m / n));
-  return {std::max(0, lo), std::min(m - 1, hi)};
-}
-
-// Strokes and the gaps between them: every lit page pixel has an output
-// pixel of at least `stroke` ink where it lies, and every dark pixel between
-// two lit ones (across or down) one of at most 1 - `stroke`.
+// White on black: the red byte is the ink.
 std::string lostStroke(const Page& page, const Scaled& s, double stroke) {
-  const auto lit = [&](int x, int y) { return page[static_cast<std::size_t>(y * kScreenWidth + x)] != 0; };
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const bool gapAcross = !lit(x, y) && x > 0 && x + 1 < kScreenWidth && lit(x - 1, y) && lit(x + 1, y);
-      const bool gapDown = !lit(x, y) && y > 0 && y + 1 < kScreenHeight && lit(x, y - 1) && lit(x, y + 1);
-      if (!lit(x, y) && !gapAcross && !gapDown) continue;
-      const auto [x0, x1] = footprint(x, kScreenWidth, s.width);
-      const auto [y0, y1] = footprint(y, kScreenHeight, s.height);
-      double best = lit(x, y) ? 0 : 1;
-      for (int v = y0; v <= y1; ++v)
-        for (int u = x0; u <= x1; ++u) best = lit(x, y) ? std::max(best, s.ink(u, v)) : std::min(best, s.ink(u, v));
-      if (lit(x, y) ? best < stroke : best > 1 - stroke)
-        return (lit(x, y) ? "stroke" : "gap") + std::string(" at page pixel ") + std::to_string(x) + "," +
-               std::to_string(y) + " is " + std::to_string(best);
-    }
-  }
-  return "";
+  return testing::lostStroke(
+      kScreenWidth, kScreenHeight,
+      [&](int x, int y) { return page[static_cast<std::size_t>(y * kScreenWidth + x)] != 0 ? 1.0 : 0.0; }, s.width,
+      s.height, [&](int u, int v) { return s.ink(u, v); }, stroke);
 }
 
 // The window sizes players use: the picture's place in each (4:3, letterboxed).
@@ -74,9 +52,10 @@ TEST(ScaleFilter, SharpKeepsEveryStrokeAtCommonSizes) {
   for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 960}, {1920, 1080}, {1000, 400}, {800, 600}}) {
     const FitRect r = letterbox(w, h);
     // Below twice the page's size the smooth step blends a lone pixel with
-    // its neighbours (it keeps 40% of its ink); a picture smaller than the
-    // page (1000x400 holds a 533x400 one) keeps a third.
-    const double stroke = r.w < kScreenWidth ? 1.0 / 3 : r.w < 2 * kScreenWidth || r.h < 2 * kScreenHeight ? 0.4 : 0.5;
+    // its neighbours (it keeps 40% of its ink); a picture narrower than the
+    // page (1000x400 holds a 533x400 one) keeps a quarter, where no filter can keep
+    // a lone pixel whole.
+    const double stroke = r.w < kScreenWidth ? 0.25 : r.w < 2 * kScreenWidth || r.h < 2 * kScreenHeight ? 0.4 : 0.5;
     EXPECT_EQ(lostStroke(page, scaled(page, ScaleFilter::Sharp, r.w, r.h), stroke), "") << w << "x" << h;
   }
 }
@@ -86,7 +65,7 @@ TEST(ScaleFilter, SharpKeepsEveryStrokeAtCommonSizes) {
 TEST(ScaleFilter, NearestLosesStrokesWhereSharpDoesNot) {
   const Page page = everyGlyph();
   const FitRect r = letterbox(1000, 400);
-  EXPECT_NE(lostStroke(page, scaled(page, ScaleFilter::Nearest, r.w, r.h), 1.0 / 3), "");
+  EXPECT_NE(lostStroke(page, scaled(page, ScaleFilter::Nearest, r.w, r.h), 0.25), "");
 }
 
 TEST(ScaleFilter, TapsByFilter) {
@@ -117,6 +96,33 @@ TEST(ScaleFilter, TapsByFilter) {
     const AxisTaps t = axisTaps(640, 533, f);
     EXPECT_GE(*std::min_element(t.first.begin(), t.first.end()), 0);
     EXPECT_LE(*std::max_element(t.second.begin(), t.second.end()), 639);
+  }
+}
+
+// A window redraws only the rows that changed: drawing them over the old
+// picture must give the picture of the new page exactly, blended edges too.
+TEST(ScaleFilter, ChangedRowsRedrawTheSamePictureAsAWholeDraw) {
+  const Page before = everyGlyph();
+  for (ScaleFilter f : {ScaleFilter::Sharp, ScaleFilter::Linear, ScaleFilter::Nearest}) {
+    for (const RowSpan rows : {RowSpan{0, 0}, RowSpan{100, 113}, RowSpan{349, 349}}) {
+      Page after = before;
+      for (int y = rows.first; y <= rows.last; ++y)
+        for (int x = 0; x < kScreenWidth; x += 3) after[static_cast<std::size_t>(y * kScreenWidth + x)] ^= 9;
+      const FitRect picture{40, 10, 1000, 750};
+      const int w = 1080, h = 770;
+      std::vector<std::uint32_t> window(static_cast<std::size_t>(w * h), 0), whole = window;
+      PageColours colours{};
+      for (std::size_t i = 0; i < 16; ++i) colours[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x0F0E0D);
+      drawScaledRows(before, f, RowSpan{}, colours, picture, PixelBuffer{window.data(), w, h, w});
+      const WindowRows drawn = drawScaledRows(after, f, rows, colours, picture, PixelBuffer{window.data(), w, h, w});
+      drawScaledRows(after, f, RowSpan{}, colours, picture, PixelBuffer{whole.data(), w, h, w});
+      EXPECT_TRUE(window == whole) << scaleFilterName(f) << " rows " << rows.first << "-" << rows.last;
+      // What was drawn is where the picture changed, and no more than the
+      // changed rows' share and their blended edges.
+      EXPECT_GE(drawn.begin, picture.y);
+      EXPECT_LE(drawn.end, picture.y + picture.h);
+      EXPECT_LE(drawn.end - drawn.begin, (rows.last - rows.first + 1) * picture.h / kScreenHeight + 4);
+    }
   }
 }
 

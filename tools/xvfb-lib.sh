@@ -7,10 +7,11 @@ WM_PID=""
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on a free display number and waits until it answers.
+# Starts Xvfb on a free display number and waits until it answers; its screen
+# is XVFB_SCREEN (default 1600x1200x24).
 xvfb_start() {
   local dispfile="$WORK/xvfb.display"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$dispfile" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1200x24}" -nolisten tcp 3>"$dispfile" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   local i
   for i in $(seq 1 100); do

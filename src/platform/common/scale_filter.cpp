@@ -10,21 +10,21 @@ namespace {
 
 constexpr int kOne = 256;  // a weight of 1
 
-std::array<std::uint32_t, 16> argbColours() {
-  std::array<std::uint32_t, 16> c{};
+PageColours argbColours() {
+  PageColours c{};
   for (std::size_t i = 0; i < c.size(); ++i)
     c[i] = 0xFF000000u | (std::uint32_t{kEgaPalette[i].r} << 16) | (std::uint32_t{kEgaPalette[i].g} << 8) |
            kEgaPalette[i].b;
   return c;
 }
 
-// (a * (256 - w) + b * w) / 256 for each of the three colour bytes.
+// (a * (256 - w) + b * w) / 256 for each of the four bytes.
 inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, int w) {
   if (w == 0 || a == b) return a;
   const std::uint32_t wa = static_cast<std::uint32_t>(kOne - w), wb = static_cast<std::uint32_t>(w);
-  const std::uint32_t rb = (((a & 0xFF00FF) * wa + (b & 0xFF00FF) * wb) >> 8) & 0xFF00FF;
-  const std::uint32_t g = (((a & 0x00FF00) * wa + (b & 0x00FF00) * wb) >> 8) & 0x00FF00;
-  return 0xFF000000u | rb | g;
+  const std::uint32_t low = (((a & 0x00FF00FF) * wa + (b & 0x00FF00FF) * wb) >> 8) & 0x00FF00FF;
+  const std::uint32_t high = (((a >> 8) & 0x00FF00FF) * wa + ((b >> 8) & 0x00FF00FF) * wb) & 0xFF00FF00;
+  return low | high;
 }
 
 }  // namespace
@@ -59,49 +59,47 @@ AxisTaps axisTaps(int source, int out, ScaleFilter filter) {
   return t;
 }
 
-void scalePage(const Page& page, ScaleFilter filter, int width, int height, std::uint32_t* out, int pitch) {
-  if (width <= 0 || height <= 0) return;
-  static const std::array<std::uint32_t, 16> colours = argbColours();
-  const AxisTaps across = axisTaps(kScreenWidth, width, filter), down = axisTaps(kScreenHeight, height, filter);
-  // Each page row is scaled across once, into the output row that shows it
-  // plainly when there is one, else into a spare row.
-  std::vector<const std::uint32_t*> scaled(kScreenHeight, nullptr);
-  std::vector<std::uint32_t> spare;
-  spare.reserve(static_cast<std::size_t>(width) * kScreenHeight);  // never moved once pointed at
-  const auto scaleRow = [&](int y, std::uint32_t* row) {
+WindowRows drawScaledRows(const Page& page, ScaleFilter filter, RowSpan rows, const PageColours& colours,
+                          const FitRect& picture, PixelBuffer out) {
+  if (filter == ScaleFilter::Nearest) return drawPageRows(page, rows, colours, picture, out);
+  const int x0 = std::max(picture.x, 0), x1 = std::min(picture.x + picture.w, out.width);
+  const int y0 = std::max(picture.y, 0), y1 = std::min(picture.y + picture.h, out.height);
+  if (x0 >= x1 || y0 >= y1) return {};
+  const AxisTaps across = axisTaps(kScreenWidth, picture.w, filter), down = axisTaps(kScreenHeight, picture.h, filter);
+  // The window rows that show one of `rows` (the taps only grow downwards).
+  int begin = y0, end = y1;
+  while (begin < end && down.second[static_cast<std::size_t>(begin - picture.y)] < rows.first) ++begin;
+  while (end > begin && down.first[static_cast<std::size_t>(end - 1 - picture.y)] > rows.last) --end;
+  if (begin >= end) return {};
+  // Each page row they take is scaled across once.
+  const int top = down.first[static_cast<std::size_t>(begin - picture.y)];
+  const int bottom = down.second[static_cast<std::size_t>(end - 1 - picture.y)];
+  const auto width = static_cast<std::size_t>(x1 - x0);
+  std::vector<std::uint32_t> scaled(width * static_cast<std::size_t>(bottom - top + 1));
+  for (int y = top; y <= bottom; ++y) {
     const std::uint8_t* src = &page[static_cast<std::size_t>(y * kScreenWidth)];
-    for (int x = 0; x < width; ++x) {
-      const auto n = static_cast<std::size_t>(x);
-      const int w = across.weight[n];
-      const std::uint32_t a = colours[src[across.first[n]] & 15];
-      row[x] = w == 0 ? a : blend(a, colours[src[across.second[n]] & 15], w);
+    std::uint32_t* row = &scaled[width * static_cast<std::size_t>(y - top)];
+    for (int x = x0; x < x1; ++x) {
+      const auto n = static_cast<std::size_t>(x - picture.x);
+      row[x - x0] = blend(colours[src[across.first[n]] & 15], colours[src[across.second[n]] & 15], across.weight[n]);
     }
-    scaled[static_cast<std::size_t>(y)] = row;
-  };
-  for (int y = 0; y < height; ++y) {
-    const auto n = static_cast<std::size_t>(y);
-    if (down.weight[n] == 0 && !scaled[static_cast<std::size_t>(down.first[n])])
-      scaleRow(down.first[n], out + static_cast<std::ptrdiff_t>(y) * pitch);
   }
-  const auto row = [&](int y) {
-    if (!scaled[static_cast<std::size_t>(y)]) {
-      spare.resize(spare.size() + static_cast<std::size_t>(width));
-      scaleRow(y, spare.data() + spare.size() - static_cast<std::size_t>(width));
-    }
-    return scaled[static_cast<std::size_t>(y)];
-  };
-  // Then the rows that blend two page rows, or show one a second time.
-  for (int y = 0; y < height; ++y) {
-    const auto n = static_cast<std::size_t>(y);
-    std::uint32_t* dst = out + static_cast<std::ptrdiff_t>(y) * pitch;
-    const std::uint32_t* a = row(down.first[n]);
-    if (down.weight[n] == 0) {
-      if (a != dst) std::copy(a, a + width, dst);
-      continue;
-    }
-    const std::uint32_t* b = row(down.second[n]);
-    for (int x = 0; x < width; ++x) dst[x] = blend(a[x], b[x], down.weight[n]);
+  for (int y = begin; y < end; ++y) {
+    const auto n = static_cast<std::size_t>(y - picture.y);
+    const std::uint32_t* a = &scaled[width * static_cast<std::size_t>(down.first[n] - top)];
+    const std::uint32_t* b = &scaled[width * static_cast<std::size_t>(down.second[n] - top)];
+    std::uint32_t* line = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch + x0;
+    const int w = down.weight[n];
+    if (w == 0) std::copy(a, a + width, line);
+    else
+      for (std::size_t x = 0; x < width; ++x) line[x] = blend(a[x], b[x], w);
   }
+  return {begin, end};
+}
+
+void scalePage(const Page& page, ScaleFilter filter, int width, int height, std::uint32_t* out, int pitch) {
+  static const PageColours colours = argbColours();
+  drawScaledRows(page, filter, RowSpan{}, colours, FitRect{0, 0, width, height}, PixelBuffer{out, width, height, pitch});
 }
 
 }  // namespace vastaron

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/common/page_image.h"
+#include "platform/common/scaled_page.h"
 #include "platform/common/settings.h"
 #include "screen/screen.h"
 
@@ -27,8 +28,16 @@ struct AxisTaps {
 int sharpMultiple(int source, int out);
 AxisTaps axisTaps(int source, int out, ScaleFilter filter);
 
-// The page scaled to width x height, as 0xAARRGGBB pixels row by row (`pitch`
-// pixels from one row to the next).
+// Draws the page's rows `rows` scaled by `filter` into `picture` (clipped to
+// the buffer), in the window's pixel values `colours`, and returns the window
+// rows drawn: those showing the rows, and those blending them with their
+// neighbours. Blending works byte by byte, so any 32-bit pixel format will
+// do whose colours differ only in their colour bytes.
+WindowRows drawScaledRows(const Page& page, ScaleFilter filter, RowSpan rows, const PageColours& colours,
+                          const FitRect& picture, PixelBuffer out);
+
+// The whole page scaled to width x height, as 0xAARRGGBB pixels row by row
+// (`pitch` pixels from one row to the next).
 void scalePage(const Page& page, ScaleFilter filter, int width, int height, std::uint32_t* out, int pitch);
 
 }  // namespace vastaron

@@ -14,6 +14,7 @@
 
 #include "platform/common/icon.h"
 #include "platform/common/page_image.h"
+#include "platform/common/scale_filter.h"
 #include "platform/common/picture_fit.h"
 #include "platform/common/screenshot.h"
 #include "platform/sdl/display_facts.h"
@@ -119,6 +120,7 @@ SdlHost::SdlHost(Screen& screen, KeyJournal& journal, SdlHostOptions options)
 SdlHost::~SdlHost() {
   if (options_.settings) options_.settings->writeNow(std::cerr);
   if (audio_) SDL_CloseAudioDevice(audio_);
+  if (sharpTexture_) SDL_DestroyTexture(sharpTexture_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -588,7 +590,7 @@ void SdlHost::presentToFramebuffer(std::optional<RowSpan> rows) {
     for (int i = 0; i < 16; ++i)
       surfaceColours_[i] = SDL_MapRGB(surface->format, kEgaPalette[i].r, kEgaPalette[i].g, kEgaPalette[i].b);
     fillAround(picture, SDL_MapRGB(surface->format, 0, 0, 0), out);
-    drawPageRows(shown_, RowSpan{}, surfaceColours_, picture, out);
+    drawScaledRows(shown_, options_.scaleFilter, RowSpan{}, surfaceColours_, picture, out);
     SDL_UpdateWindowSurface(window_);
     return;
   }
@@ -596,7 +598,7 @@ void SdlHost::presentToFramebuffer(std::optional<RowSpan> rows) {
     SDL_UpdateWindowSurface(window_);
     return;
   }
-  const WindowRows drawn = drawPageRows(shown_, *rows, surfaceColours_, picture, out);
+  const WindowRows drawn = drawScaledRows(shown_, options_.scaleFilter, *rows, surfaceColours_, picture, out);
   if (drawn.end <= drawn.begin) return;
   const SDL_Rect band{picture.x, drawn.begin, picture.w, drawn.end - drawn.begin};
   SDL_UpdateWindowSurfaceRects(window_, &band, 1);
@@ -617,10 +619,36 @@ void SdlHost::presentWithRenderer(std::optional<RowSpan> rows) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const SDL_Rect dst = toSdl(pictureIn(w, h));
+  SDL_Texture* picture = sharpTexture(dst.w, dst.h);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderCopy(renderer_, picture, nullptr, &dst);
   SDL_RenderPresent(renderer_);
+}
+
+// Sharp scaling on the GPU: the page blown up by whole multiples (nearest
+// neighbour) into a texture of its own, which goes to the window smoothly.
+// Linear and nearest take the page's texture straight, as does sharp where
+// the renderer has no texture targets.
+SDL_Texture* SdlHost::sharpTexture(int w, int h) {
+  const bool sharp = options_.scaleFilter == ScaleFilter::Sharp;
+  SDL_SetTextureScaleMode(texture_,
+                          options_.scaleFilter == ScaleFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  if (!sharp) return texture_;
+  const int across = sharpMultiple(kScreenWidth, w) * kScreenWidth, down = sharpMultiple(kScreenHeight, h) * kScreenHeight;
+  if (!sharpTexture_ || sharpWidth_ != across || sharpHeight_ != down) {
+    if (sharpTexture_) SDL_DestroyTexture(sharpTexture_);
+    sharpTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, across, down);
+    sharpWidth_ = across, sharpHeight_ = down;
+    if (sharpTexture_) SDL_SetTextureScaleMode(sharpTexture_, SDL_ScaleModeLinear);
+  }
+  if (!sharpTexture_ || SDL_SetRenderTarget(renderer_, sharpTexture_) != 0) {
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    return texture_;
+  }
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return sharpTexture_;
 }
 
 void SdlHost::announceReady() {

@@ -96,6 +96,7 @@ class SdlHost : public Host {
   void present(std::optional<RowSpan> rows);
   void presentToFramebuffer(std::optional<RowSpan> rows);
   void presentWithRenderer(std::optional<RowSpan> rows);
+  SDL_Texture* sharpTexture(int w, int h);
   void announceReady();
   FitRect pictureIn(int w, int h) const;
   // Waits for an event until `deadline` (SDL ticks) and handles what came.
@@ -109,6 +110,8 @@ class SdlHost : public Host {
   Presentation presentation_ = Presentation::Framebuffer;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* sharpTexture_ = nullptr;  // the page at whole multiples
+  int sharpWidth_ = 0, sharpHeight_ = 0;
   std::vector<std::uint32_t> argb_;  // the page in the texture's colours
   // The framebuffer: the window surface drawn into (null: draw it all anew).
   SDL_Surface* surface_ = nullptr;

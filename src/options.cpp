@@ -51,8 +51,13 @@ const std::vector<OptionInfo> kOptions = {
      "", "", false, [](Options& o, const std::string& v) { o.seed = parseSeed(v); }},
     {"--dir", "DIR", OptionScope::any,
      "the game directory: the save slots, the screenshots, and a picture file VASTARON.DAT that, "
-     "when there, is used instead of the installed one (default: the current directory)",
-     "", "", false, [](Options& o, const std::string& v) { o.directory = v; }},
+     "when there, is used instead of the installed one (default: the window keeps saved games in "
+     "~/.local/share/vastaron and screenshots in the pictures folder; --headless uses the current "
+     "directory)",
+     "Without --dir the window keeps saved games in $XDG_DATA_HOME/vastaron (~/.local/share/vastaron) "
+     "and F12's screenshots in the pictures folder of xdg-user-dirs (or that data folder). "
+     "\"--dir .\" plays with the saved games of the current directory, as before.",
+     "", false, [](Options& o, const std::string& v) { o.directory = v; }},
     {"--fullscreen", "", OptionScope::window, "start in fullscreen (F11 or Alt+Enter switches back)", "", "",
      false, [](Options& o, const std::string&) { o.fullscreen = true; }},
     {"--scale", "N", OptionScope::window,
@@ -63,6 +68,16 @@ const std::vector<OptionInfo> kOptions = {
      "sharp pixels: the picture at whole multiples across and down, the pair closest to 4:3 that fits "
      "the window, between black bars (a 1280x960 window shows it at 2x2, 1920x1080 at 2x3)",
      "", "", false, [](Options& o, const std::string&) { o.integerScale = true; }},
+    {"--scale-filter", "FILTER", OptionScope::window,
+     "how the picture is stretched to the window, FILTER one of: sharp (the default) blows it up by whole multiples, "
+     "then smoothly to the size, so every row and column of pixels stays and letters keep every "
+     "stroke; nearest stretches it straight (rows of uneven height); linear smooths it all (blurred)",
+     "", "", false,
+     [](Options& o, const std::string& v) {
+       if (v != "sharp" && v != "nearest" && v != "linear")
+         throw OptionsError("--scale-filter needs sharp, nearest or linear, not '" + v + "'");
+       o.scaleFilter = v;
+     }},
     {"--mute", "", OptionScope::window, "open no audio device; tones still take their time", "", "", false,
      [](Options& o, const std::string&) { o.mute = true; }},
     {"--record", "FILE", OptionScope::any,
@@ -218,8 +233,10 @@ std::string helpText() {
   }
   return out +
          "\n"
-         "In the window F11 or Alt+Enter switches fullscreen, and F12 saves the screen as\n"
-         "vastaron-DATE-TIME.png in the game directory.\n";
+         "Keys of the window (never the game's): F11 or Alt+Enter switches fullscreen,\n"
+         "F12 saves the screen as vastaron-DATE-TIME.png, F3 switches the sound off and\n"
+         "on, F4 and F5 make it quieter and louder. Settings (the window's size and\n"
+         "place, fullscreen, scaling, sound) are kept in ~/.config/vastaron/vastaron.ini.\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {

@@ -16,7 +16,9 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::optional<std::string> keys;
   std::optional<std::string> keysFile;
-  std::string directory = ".";       // the game directory (--dir)
+  // The game directory (--dir); without it the window keeps its files in the
+  // player's own folders and the headless runner in the current directory.
+  std::optional<std::string> directory;
   std::optional<std::string> out;    // run outputs (--out)
   std::optional<std::string> record;  // record file to write (--record)
   std::optional<std::string> replay;  // record file to play (--replay)
@@ -29,6 +31,7 @@ struct Options {
   bool fullscreen = false;
   std::optional<int> scale;  // window of scale x 640x480
   bool integerScale = false;
+  std::optional<std::string> scaleFilter;  // "sharp", "nearest" or "linear"
   bool mute = false;
 
   bool operator==(const Options&) const = default;

@@ -17,8 +17,7 @@ TEST(Options, NoneMeansTheWindowAsBefore) {
   EXPECT_EQ(parseOptions({}), Options{});
   const Options o;
   EXPECT_FALSE(o.headless || o.fullscreen || o.integerScale || o.mute);
-  EXPECT_FALSE(o.seed || o.scale || o.out || o.record || o.replay);
-  EXPECT_EQ(o.directory, ".");
+  EXPECT_FALSE(o.seed || o.scale || o.out || o.record || o.replay || o.directory);
 }
 
 Options with(const std::function<void(Options&)>& set) {
@@ -54,6 +53,11 @@ TEST(Options, AcceptedCommandLines) {
          o.scale = 2;
        })},
       {{"--scale=8"}, with([](Options& o) { o.scale = 8; })},
+      {{"--scale-filter", "nearest"}, with([](Options& o) { o.scaleFilter = "nearest"; })},
+      {{"--scale-filter=linear", "--integer-scale"}, with([](Options& o) {
+         o.scaleFilter = "linear";
+         o.integerScale = true;
+       })},
       {{"--scale", "01"}, with([](Options& o) { o.scale = 1; })},
       // The window records, replays and leaves its outputs like a headless run.
       {{"--record", "game.rec", "--seed", "5", "--out", "o"}, with([](Options& o) {
@@ -122,11 +126,15 @@ TEST(Options, BadOptionsNameTheProblem) {
       {{"--scale", "2x"}, "2x"},
       {{"--scale"}, "--scale"},
       {{"--scale", "2", "--scale", "3"}, "twice"},
+      {{"--scale-filter", "bilinear"}, "'bilinear'"},
+      {{"--scale-filter", "Sharp"}, "sharp, nearest or linear"},
+      {{"--scale-filter"}, "--scale-filter"},
       // Window options mean nothing without a window.
       {{"--headless", "--fullscreen"}, "--fullscreen"},
       {{"--headless", "--scale", "2"}, "--scale"},
       {{"--headless", "--integer-scale"}, "--integer-scale"},
       {{"--headless", "--mute"}, "--mute"},
+      {{"--headless", "--scale-filter", "sharp"}, "--scale-filter"},
       // A recording brings its own seed and keys.
       {{"--replay", "r", "--seed", "3"}, "--seed"},
       {{"--headless", "--replay", "r", "--keys", "a"}, "--keys"},
@@ -179,7 +187,7 @@ TEST(Options, HelpAndUsageListEveryOption) {
   EXPECT_EQ(help.rfind(usage, 0), 0u) << "--help begins with the usage";
   for (const OptionInfo& o : optionTable()) {
     const std::string withValue = std::string(o.name) + (*o.value ? std::string(" ") + o.value : "");
-    // A long name and value stand on a line of their own above the text.
+    // A long option stands on a line of its own, its text below it.
     EXPECT_TRUE(help.find("\n  " + withValue + " ") != std::string::npos ||
                 help.find("\n  " + withValue + "\n") != std::string::npos)
         << o.name;

@@ -60,16 +60,24 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
   if (!startRecording(settings.recordFile, seed, recorder, err)) return kExitUsage;
   if (!startSdl(err)) return kExitFailure;
 
-  int status = kExitOk;
+  int result = kExitOk;
   try {
     auto screen = std::make_unique<Screen>();
     screen->setDirectory(settings.gameDirectory);
     SdlHostOptions options;
-    options.audio = !settings.mute;  // with --mute no audio device is ever opened
+    options.audio = !settings.mute;  // muted, no audio device is opened until F3
+    options.muted = settings.mute;
+    options.volume = settings.volume;
     options.fullscreen = settings.fullscreen;
     options.scale = settings.scale;
+    options.place = settings.place;
     options.integerScale = settings.integerScale;
-    options.pictureDirectory = settings.gameDirectory;
+    options.scaleFilter = settings.scaleFilter;
+    options.settings = settings.settings;
+    StatusWatch status;
+    options.status = &status;
+    options.pictureDirectory = settings.pictureDirectory;
+    options.iconArtFile = settings.dataDirectory + "/VASTARON.DAT";
     KeyJournal journal;
     std::optional<ReplaySource> replayKeys;
     if (settings.replay) {
@@ -84,15 +92,15 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
     SdlHost host(*screen, journal, std::move(options));
     screen->setHost(&host);
     if (network) {
-      network->setStatus([&host](const std::string& text) { host.setTitleStatus(text); });
+      network->setStatus([&status](const std::string& text) { status.setNote(text); });
       network->setIdle([&host] { host.waitOneFrame(); });
       network->attach(journal, nullptr);
     }
     const GamePaths paths{settings.gameDirectory, settings.dataDirectory};
     ProgramOutcome outcome;
-    if (!runGamesReporting(*screen, paths, seed, network ? network->wrap(program) : program, outcome, err))
-      status = kExitFailure;
-    if (network) network->finish(status != kExitOk ? "failed" : endReason(outcome.reason));
+    ProgramFunction played = followedBy(status, network ? network->wrap(program) : program);
+    if (!runGamesReporting(*screen, paths, seed, played, outcome, err)) result = kExitFailure;
+    if (network) network->finish(result != kExitOk ? "failed" : endReason(outcome.reason));
     screen->setHost(nullptr);
     if (replayKeys && replayKeys->keysLeft() > 0)
       err << "vastaron: the game ended with " << replayKeys->keysLeft() << " recorded keys not played\n";
@@ -100,11 +108,11 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
       writeRunOutputs(*settings.outDirectory, screen->visiblePage(), host.tones(), outcome.finalState);
   } catch (const std::exception& e) {
     err << "vastaron: error: " << e.what() << "\n";
-    status = kExitFailure;
+    result = kExitFailure;
   }
-  if (!finishRecording(recorder.get(), err)) status = kExitFailure;
+  if (!finishRecording(recorder.get(), err)) result = kExitFailure;
   SDL_Quit();
-  return status;
+  return result;
 }
 
 }  // namespace vastaron

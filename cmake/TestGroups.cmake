@@ -4,7 +4,8 @@
 #
 #   window    the game in a real window under Xvfb, from this build (drawing
 #             its own pixels) and from the sanitizer build (through SDL's GL
-#             renderer) (tools/window-e2e.sh)
+#             renderer) (tools/window-e2e.sh), and its picture's strokes at
+#             four window sizes, both ways (tools/window-scaling.sh)
 #   bench     the benchmarks, briefly, to show they run
 #   sanitize  the unit and whole-game tests again, under AddressSanitizer and
 #             UBSan (ctest --preset sanitize)
@@ -46,6 +47,11 @@ if(VASTARON_WINDOW)
   # leaks are not counted there; every other check is on.
   vastaron_group_test(window.sanitize window COMMAND "${_root}/tools/window-e2e.sh" "${_sanitize_build}"
     NEEDS sanitize-build ENVIRONMENT ASAN_OPTIONS=detect_leaks=0 GAME_RENDER_DRIVER=opengl)
+  # The picture at the sizes players use keeps every stroke of every letter,
+  # drawn by the window itself and through SDL's GL renderer.
+  vastaron_group_test(window.scaling window COMMAND "${_root}/tools/window-scaling.sh" "${CMAKE_CURRENT_BINARY_DIR}")
+  vastaron_group_test(window.scaling.gl window COMMAND "${_root}/tools/window-scaling.sh" "${CMAKE_CURRENT_BINARY_DIR}"
+    ENVIRONMENT GAME_RENDER_DRIVER=opengl)
 endif()
 
 if(TARGET vastaron_bench)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -17,7 +18,10 @@
 #include "platform/common/data_directory.h"
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
+#include "platform/common/settings.h"
+#include "platform/common/user_folders.h"
 #include "platform/headless/headless_run.h"
+#include "platform/net/net_play.h"
 #ifdef VASTARON_WINDOW_PROGRAM
 #include "platform/sdl/window_run.h"
 #elif defined(VASTARON_HAVE_WINDOW)
@@ -29,6 +33,36 @@ namespace {
 int usageError(const std::string& message) {
   std::cerr << "vastaron: " << message << "\n" << vastaron::usageLine() << "\n";
   return vastaron::kExitUsage;
+}
+
+// The network game the options ask for, if any: a bad value is a usage error
+// (status 2), a game that cannot be hosted or joined a failure (status 1).
+// With `start` false the values are only checked: the window program that is
+// handed over to starts it.
+std::optional<int> prepareNetwork(const vastaron::Options& options, const std::string& gameDirectory, bool start,
+                                  std::unique_ptr<vastaron::NetworkPlay>& network) {
+  using namespace vastaron;
+  if (!options.host && !options.join && !options.watch) {
+    if (options.code) return usageError("--code needs --host, --join or --watch");
+    return std::nullopt;
+  }
+  net::NetRequest r;
+  r.mode = options.host ? net::NetRequest::Mode::host
+           : options.join ? net::NetRequest::Mode::join
+                          : net::NetRequest::Mode::watch;
+  r.port = options.host.value_or("");
+  r.address = options.join ? *options.join : options.watch.value_or("");
+  r.code = options.code.value_or("");
+  r.seed = options.seed ? *options.seed : options.headless ? 1 : seedFromTimeOfDay();
+  r.headless = options.headless;
+  r.gameDirectory = gameDirectory;
+  std::string problem;
+  if (!net::checkRequest(r, problem)) return usageError(problem);
+  if (!start) return std::nullopt;
+  network = net::startNetworkPlay(r, std::cout, problem);
+  if (network) return std::nullopt;
+  std::cerr << "vastaron: " << problem << "\n";
+  return kExitFailure;
 }
 
 }  // namespace
@@ -53,8 +87,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::error_code ec;
-  if (!std::filesystem::is_directory(options.directory, ec))
-    return usageError("--dir " + options.directory + ": no such directory");
+  if (options.directory && !std::filesystem::is_directory(*options.directory, ec))
+    return usageError("--dir " + *options.directory + ": no such directory");
   std::optional<Recording> replay;
   if (options.replay) {
     try {
@@ -65,6 +99,11 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Network play starts where the game is played: here headless, in the
+  // window program for the window.
+  std::unique_ptr<NetworkPlay> network;
+  if (const auto status = prepareNetwork(options, ".", false, network)) return *status;
+
   const std::string dataDirectory = findDataDirectory();
   if (options.headless) {
     HeadlessSettings s;
@@ -73,23 +112,44 @@ int main(int argc, char** argv) {
     s.keysFile = options.keysFile;
     s.replay = std::move(replay);
     s.recordFile = options.record;
-    s.gameDirectory = options.directory;
+    // Scripts and bug reports run where they are started, and never touch
+    // the player's own saved games.
+    s.gameDirectory = options.directory.value_or(".");
+    if (const auto status = prepareNetwork(options, s.gameDirectory, true, network)) return *status;
+    s.network = network.get();
     s.outDirectory = options.out.value_or(".");
     s.dataDirectory = dataDirectory;
     return runHeadless(s, runProgram, std::cout, std::cerr);
   }
 #if defined(VASTARON_WINDOW_PROGRAM)
+  const WindowFolders folders = chooseWindowFolders(options.directory, std::cerr);
+  Settings saved = loadSettings(settingsPath(), std::cerr);
+  const bool told = !options.directory && tellAboutOldSaves(".", folders.game, saved, std::cerr);
+  SettingsStore settings(settingsPath(), saved);
+  if (told) {
+    settings.change([&](Settings& s) { s = saved; }, 0);
+    settings.writeNow(std::cerr);
+  }
   WindowSettings w;
   w.seed = options.seed ? *options.seed : seedFromTimeOfDay();
-  w.gameDirectory = options.directory;
+  w.gameDirectory = folders.game;
+  w.pictureDirectory = folders.pictures;
   w.dataDirectory = dataDirectory;
-  w.fullscreen = options.fullscreen;
+  // The command line wins for this run; only changes made in play are saved.
+  w.fullscreen = options.fullscreen || saved.fullscreen;
   w.scale = options.scale.value_or(0);
-  w.integerScale = options.integerScale;
-  w.mute = options.mute;
+  if (!options.scale) w.place = saved.window;
+  w.integerScale = options.integerScale || saved.integerScale;
+  w.scaleFilter = options.scaleFilter ? scaleFilterFromName(*options.scaleFilter).value_or(ScaleFilter::Sharp)
+                                      : saved.scaleFilter;
+  w.mute = options.mute || saved.mute;
+  w.volume = saved.volume;
+  w.settings = &settings;
   w.recordFile = options.record;
   w.replay = std::move(replay);
   w.outDirectory = options.out;
+  if (const auto status = prepareNetwork(options, folders.game, true, network)) return *status;
+  w.network = network.get();
   return runWindow(w, runProgram, std::cerr);
 #elif defined(VASTARON_HAVE_WINDOW)
   // The same options, read again by the window program.

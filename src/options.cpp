@@ -51,8 +51,13 @@ const std::vector<OptionInfo> kOptions = {
      "", "", false, [](Options& o, const std::string& v) { o.seed = parseSeed(v); }},
     {"--dir", "DIR", OptionScope::any,
      "the game directory: the save slots, the screenshots, and a picture file VASTARON.DAT that, "
-     "when there, is used instead of the installed one (default: the current directory)",
-     "", "", false, [](Options& o, const std::string& v) { o.directory = v; }},
+     "when there, is used instead of the installed one (default: the window keeps saved games in "
+     "~/.local/share/vastaron and screenshots in the pictures folder; --headless uses the current "
+     "directory)",
+     "Without --dir the window keeps saved games in $XDG_DATA_HOME/vastaron (~/.local/share/vastaron) "
+     "and F12's screenshots in the pictures folder of xdg-user-dirs (or that data folder). "
+     "\"--dir .\" plays with the saved games of the current directory, as before.",
+     "", false, [](Options& o, const std::string& v) { o.directory = v; }},
     {"--fullscreen", "", OptionScope::window, "start in fullscreen (F11 or Alt+Enter switches back)", "", "",
      false, [](Options& o, const std::string&) { o.fullscreen = true; }},
     {"--scale", "N", OptionScope::window,
@@ -63,6 +68,16 @@ const std::vector<OptionInfo> kOptions = {
      "sharp pixels: the picture at whole multiples across and down, the pair closest to 4:3 that fits "
      "the window, between black bars (a 1280x960 window shows it at 2x2, 1920x1080 at 2x3)",
      "", "", false, [](Options& o, const std::string&) { o.integerScale = true; }},
+    {"--scale-filter", "FILTER", OptionScope::window,
+     "how the picture is stretched to the window, FILTER one of: sharp (the default) blows it up by whole multiples, "
+     "then smoothly to the size, so every row and column of pixels stays and letters keep every "
+     "stroke; nearest stretches it straight (rows of uneven height); linear smooths it all (blurred)",
+     "", "", false,
+     [](Options& o, const std::string& v) {
+       if (v != "sharp" && v != "nearest" && v != "linear")
+         throw OptionsError("--scale-filter needs sharp, nearest or linear, not '" + v + "'");
+       o.scaleFilter = v;
+     }},
     {"--mute", "", OptionScope::window, "open no audio device; tones still take their time", "", "", false,
      [](Options& o, const std::string&) { o.mute = true; }},
     {"--record", "FILE", OptionScope::any,
@@ -96,6 +111,25 @@ const std::vector<OptionInfo> kOptions = {
      "", "--keys-file", true, [](Options& o, const std::string& v) { o.keys = v; }},
     {"--keys-file", "FILE", OptionScope::headless, "read the key script from FILE (line ends are skipped)", "",
      "", false, [](Options& o, const std::string& v) { o.keysFile = v; }},
+    {"--host", "[PORT]", OptionScope::any,
+     "host a game over the network as player 1, taking connections on PORT (default 8642; 0: any free "
+     "port); it prints the address and the game code to join with",
+     "The game starts once player 2 is in. The seed is the host's (--seed, or the time of day in the "
+     "window). A player 2 whose connection drops can come back with the same code; headless, the host "
+     "waits 30 seconds for that. See PLAYING OVER THE NETWORK.",
+     "--join --watch --replay", false, [](Options& o, const std::string& v) { o.host = v; }, true},
+    {"--join", "HOST[:PORT]", OptionScope::any,
+     "join the game hosted at HOST (port 8642 unless given) as player 2; needs --code",
+     "The game, its seed and every key typed so far come from the host, so a player who rejoins goes on "
+     "where the game is. Saves land in this side's own game directory.",
+     "--watch --replay --seed", false, [](Options& o, const std::string& v) { o.join = v; }},
+    {"--watch", "HOST[:PORT]", OptionScope::any,
+     "follow the game hosted at HOST without taking part; needs --code. Any number may watch", "",
+     "--replay --seed --keys --keys-file", false, [](Options& o, const std::string& v) { o.watch = v; }},
+    {"--code", "CODE", OptionScope::any,
+     "the game code, 1 to 16 letters and digits: the one the host shows, for --join and --watch; on the "
+     "host it sets the code instead of a random one",
+     "", "", false, [](Options& o, const std::string& v) { o.code = v; }},
     {"--help", "", OptionScope::info, "list the options", "", "", false,
      [](Options& o, const std::string&) { o.help = true; }},
     {"--version", "", OptionScope::info, "show the version", "", "", false,
@@ -199,8 +233,10 @@ std::string helpText() {
   }
   return out +
          "\n"
-         "In the window F11 or Alt+Enter switches fullscreen, and F12 saves the screen as\n"
-         "vastaron-DATE-TIME.png in the game directory.\n";
+         "Keys of the window (never the game's): F11 or Alt+Enter switches fullscreen,\n"
+         "F12 saves the screen as vastaron-DATE-TIME.png, F3 switches the sound off and\n"
+         "on, F4 and F5 make it quieter and louder. Settings (the window's size and\n"
+         "place, fullscreen, scaling, sound) are kept in ~/.config/vastaron/vastaron.ini.\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -220,6 +256,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
     if (!*info->value) {
       if (value) throw OptionsError(name + " takes no value");
+    } else if (info->valueOptional) {
+      if (!value && i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) value = args[++i];
     } else {
       if (!value) {
         if (i + 1 >= args.size()) throw OptionsError(name + " needs a value");

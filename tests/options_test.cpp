@@ -17,8 +17,7 @@ TEST(Options, NoneMeansTheWindowAsBefore) {
   EXPECT_EQ(parseOptions({}), Options{});
   const Options o;
   EXPECT_FALSE(o.headless || o.fullscreen || o.integerScale || o.mute);
-  EXPECT_FALSE(o.seed || o.scale || o.out || o.record || o.replay);
-  EXPECT_EQ(o.directory, ".");
+  EXPECT_FALSE(o.seed || o.scale || o.out || o.record || o.replay || o.directory);
 }
 
 Options with(const std::function<void(Options&)>& set) {
@@ -54,6 +53,11 @@ TEST(Options, AcceptedCommandLines) {
          o.scale = 2;
        })},
       {{"--scale=8"}, with([](Options& o) { o.scale = 8; })},
+      {{"--scale-filter", "nearest"}, with([](Options& o) { o.scaleFilter = "nearest"; })},
+      {{"--scale-filter=linear", "--integer-scale"}, with([](Options& o) {
+         o.scaleFilter = "linear";
+         o.integerScale = true;
+       })},
       {{"--scale", "01"}, with([](Options& o) { o.scale = 1; })},
       // The window records, replays and leaves its outputs like a headless run.
       {{"--record", "game.rec", "--seed", "5", "--out", "o"}, with([](Options& o) {
@@ -71,6 +75,17 @@ TEST(Options, AcceptedCommandLines) {
          o.headless = true;
          o.record = "r";
          o.keys = "ab";
+       })},
+      // Network play: the host's port may be left out, even before another option.
+      {{"--host"}, with([](Options& o) { o.host = ""; })},
+      {{"--host", "--headless", "--keys", "a"}, with([](Options& o) {
+         o.host = "", o.headless = true, o.keys = "a";
+       })},
+      {{"--host", "9000", "--code", "ab12"}, with([](Options& o) { o.host = "9000", o.code = "ab12"; })},
+      {{"--host=0"}, with([](Options& o) { o.host = "0"; })},
+      {{"--join", "box:9000", "--code", "K"}, with([](Options& o) { o.join = "box:9000", o.code = "K"; })},
+      {{"--headless", "--watch", "box", "--code", "K"}, with([](Options& o) {
+         o.headless = true, o.watch = "box", o.code = "K";
        })},
       {{"--help"}, with([](Options& o) { o.help = true; })},
       {{"--version"}, with([](Options& o) { o.version = true; })},
@@ -111,16 +126,29 @@ TEST(Options, BadOptionsNameTheProblem) {
       {{"--scale", "2x"}, "2x"},
       {{"--scale"}, "--scale"},
       {{"--scale", "2", "--scale", "3"}, "twice"},
+      {{"--scale-filter", "bilinear"}, "'bilinear'"},
+      {{"--scale-filter", "Sharp"}, "sharp, nearest or linear"},
+      {{"--scale-filter"}, "--scale-filter"},
       // Window options mean nothing without a window.
       {{"--headless", "--fullscreen"}, "--fullscreen"},
       {{"--headless", "--scale", "2"}, "--scale"},
       {{"--headless", "--integer-scale"}, "--integer-scale"},
       {{"--headless", "--mute"}, "--mute"},
+      {{"--headless", "--scale-filter", "sharp"}, "--scale-filter"},
       // A recording brings its own seed and keys.
       {{"--replay", "r", "--seed", "3"}, "--seed"},
       {{"--headless", "--replay", "r", "--keys", "a"}, "--keys"},
       {{"--headless", "--replay", "r", "--keys-file", "f"}, "--keys-file"},
       {{"--replay", "r", "--record", "s"}, "--record"},
+      // One game over the network at a time, with its seed from the host.
+      {{"--host", "--join", "h"}, "--join"},
+      {{"--join", "h", "--watch", "h"}, "--watch"},
+      {{"--join", "h", "--seed", "3"}, "--seed"},
+      {{"--watch", "h", "--seed", "3"}, "--seed"},
+      {{"--host", "--replay", "r"}, "--replay"},
+      {{"--headless", "--watch", "h", "--keys", "a"}, "--keys"},
+      {{"--join"}, "--join"},
+      {{"--code", ""}, "--code"},
   };
   for (const auto& c : cases) {
     try {
@@ -159,7 +187,10 @@ TEST(Options, HelpAndUsageListEveryOption) {
   EXPECT_EQ(help.rfind(usage, 0), 0u) << "--help begins with the usage";
   for (const OptionInfo& o : optionTable()) {
     const std::string withValue = std::string(o.name) + (*o.value ? std::string(" ") + o.value : "");
-    EXPECT_NE(help.find("\n  " + withValue + " "), std::string::npos) << o.name;
+    // A long option stands on a line of its own, its text below it.
+    EXPECT_TRUE(help.find("\n  " + withValue + " ") != std::string::npos ||
+                help.find("\n  " + withValue + "\n") != std::string::npos)
+        << o.name;
     EXPECT_NE(usage.find(o.scope == OptionScope::info || std::string(o.name) == "--headless" ? std::string(o.name)
                                                                                               : "[" + withValue + "]"),
               std::string::npos)

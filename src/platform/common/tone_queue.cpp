@@ -25,7 +25,7 @@ void ToneQueue::fill(std::int16_t* out, int count) {
     const bool audible = t.frequency >= 20 && t.frequency <= 20000;
     const double step = audible ? t.frequency / sampleRate_ : 0;
     for (; i < count && t.samplesLeft > 0; ++i, --t.samplesLeft, --pending_) {
-      out[i] = audible ? (phase_ < 0.5 ? kAmplitude : -kAmplitude) : 0;
+      out[i] = audible ? static_cast<std::int16_t>(phase_ < 0.5 ? amplitude_ : -amplitude_) : 0;
       phase_ += step;
       if (phase_ >= 1) phase_ -= std::floor(phase_);
     }

@@ -23,6 +23,8 @@ class ToneQueue {
   // Samples queued and not yet played.
   std::int64_t pending() const { return pending_; }
   int sampleRate() const { return sampleRate_; }
+  // The loudness of what is played from now on, 0 to 100 per cent.
+  void setVolume(int percent) { amplitude_ = kAmplitude * percent / 100; }
 
  private:
   struct Segment {
@@ -30,6 +32,7 @@ class ToneQueue {
     std::int64_t samplesLeft;
   };
   int sampleRate_;
+  int amplitude_ = kAmplitude;
   std::deque<Segment> segments_;
   double phase_ = 0;  // of the square wave, 0 to 1; carried from tone to tone
   double askedSeconds_ = 0;

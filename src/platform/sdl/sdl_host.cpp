@@ -6,12 +6,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <stdexcept>
 
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#include "platform/common/key_sources.h"
+#include "platform/common/icon.h"
 #include "platform/common/page_image.h"
+#include "platform/common/scale_filter.h"
 #include "platform/common/picture_fit.h"
 #include "platform/common/screenshot.h"
 #include "platform/sdl/display_facts.h"
@@ -28,6 +32,7 @@ constexpr std::uint64_t kAudioIdleMs = 3000;
 // ready, so a block never runs short while the next tone is on its way.
 constexpr int kAudioLeadBlocks = 2;
 constexpr std::uint64_t kPumpEveryMs = 250;
+constexpr std::uint64_t kSettleMs = 1000;  // a new window's place settles
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -109,10 +114,14 @@ SdlHost::SdlHost(Screen& screen, KeyJournal& journal, SdlHostOptions options)
   if (keyLog_.file) journal_.addListener(keyLog_);
   openWindow();
   audioAvailable_ = options_.audio;
+  muted_ = options_.muted;
+  volume_ = std::clamp(options_.volume, 0, kMaxVolume);
 }
 
 SdlHost::~SdlHost() {
+  if (options_.settings) options_.settings->writeNow(std::cerr);
   if (audio_) SDL_CloseAudioDevice(audio_);
+  if (sharpTexture_) SDL_DestroyTexture(sharpTexture_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -122,26 +131,65 @@ SdlHost::~SdlHost() {
   }
 }
 
+// The saved place when it still lies on a display, the window within it.
+std::optional<SDL_Rect> placeOnADisplay(const WindowPlace& p) {
+  const SDL_Rect wanted{p.x, p.y, p.width, p.height};
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect usable, overlap;
+    if (SDL_GetDisplayUsableBounds(d, &usable) != 0 || !SDL_IntersectRect(&wanted, &usable, &overlap)) continue;
+    // Mostly off the display (its resolution shrank): keep the size that fits.
+    SDL_Rect r = wanted;
+    r.w = std::max(std::min(r.w, usable.w), kMinWindowWidth);
+    r.h = std::max(std::min(r.h, usable.h), kMinWindowHeight);
+    r.x = std::clamp(r.x, usable.x, std::max(usable.x, usable.x + usable.w - r.w));
+    r.y = std::clamp(r.y, usable.y, std::max(usable.y, usable.y + usable.h - r.h));
+    return r;
+  }
+  return std::nullopt;
+}
+
+// The icon drawn from the installed picture file, as the desktop's icons are;
+// a window without one is no failure.
+void SdlHost::setIcon() {
+  if (options_.iconArtFile.empty()) return;
+  std::string error;
+  const auto art = readIconArt(options_.iconArtFile, error);
+  if (!art) return;
+  constexpr int kIconSize = 64;
+  std::vector<std::uint8_t> rgba = drawIcon(*art, kIconSize);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
 void SdlHost::openWindow() {
   int w = kDefaultWidth, h = kDefaultHeight;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   SDL_Rect usable;
+  const std::optional<SDL_Rect> saved = options_.place ? placeOnADisplay(*options_.place) : std::nullopt;
   if (options_.scale > 0) {
     // Asked for: exactly that size, whatever the desktop.
     w = kShapeWidth * options_.scale;
     h = kShapeHeight * options_.scale;
+  } else if (saved) {
+    x = saved->x, y = saved->y, w = saved->w, h = saved->h;
   } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < w || usable.h < h)) {
     const FitRect fit = letterbox(usable.w, usable.h);
-    w = std::max(fit.w, 320);
-    h = std::max(fit.h, 240);
+    w = std::max(fit.w, kMinWindowWidth);
+    h = std::max(fit.h, kMinWindowHeight);
   }
   const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   presentation_ = choosePresentation(renderDriver, readDisplayFacts(SDL_GetCurrentVideoDriver()));
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (presentation_ == Presentation::Renderer && rendererUsesGl(renderDriver)) flags |= SDL_WINDOW_OPENGL;
-  window_ = SDL_CreateWindow("Vastaron", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  window_ = SDL_CreateWindow("Vastaron", x, y, w, h, flags);
   if (!window_) throw std::runtime_error(sdlError("cannot open the window"));
-  SDL_SetWindowMinimumSize(window_, 320, 240);
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+  openedAt_ = SDL_GetTicks64();
+  setIcon();
   if (presentation_ == Presentation::Framebuffer && !openFramebuffer()) {
     // SDL's software renderer takes the window's pixels in any format.
     presentation_ = Presentation::Renderer;
@@ -185,7 +233,7 @@ void SdlHost::openRenderer(Uint32 flags) {
 // while of silence, so a waiting game keeps no audio thread busy. No audio
 // device is no error: the game then plays silently.
 void SdlHost::openAudio() {
-  if (audio_ || !audioAvailable_) return;
+  if (audio_ || !audioAvailable_ || muted_) return;
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     audioAvailable_ = false;
     return;
@@ -204,6 +252,7 @@ void SdlHost::openAudio() {
     return;
   }
   toneQueue_.emplace(have.freq);
+  toneQueue_->setVolume(volume_);
   audioLead_ = std::int64_t{kAudioLeadBlocks} * have.samples;
   SDL_PauseAudioDevice(audio_, 0);
 }
@@ -269,11 +318,23 @@ void SdlHost::waitSilently(double seconds) {
 }
 
 void SdlHost::poll(Screen& screen, int emptyPolls) {
+  waiting_ = emptyPolls >= kWaitingPolls;
   // Keys typed since the last poll (while a tone waited) come first.
   const bool delivered = journal_.poll(screen, emptyPolls, pendingKeys_) > 0;
   pendingKeys_.clear();
   if (delivered) return;
-  if (emptyPolls < kWaitingPolls) {
+  if (journal_.catchingUp()) {
+    // A network game's other side is ahead: its keys are known, so the
+    // empty polls of a wait go by at once (nothing happens in the game
+    // between them), and the window is kept alive on the way.
+    const JournalPoll& now = journal_.current();
+    const std::uint64_t due = journal_.nextKeyDue();
+    if (now.emptyPolls >= static_cast<std::uint64_t>(kScriptedKeyPolls) && due != kNoKeyDue && due > now.number + 1)
+      journal_.skipEmptyPolls(due - now.number - 1);
+    frameIfDue();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+  } else if (emptyPolls < kWaitingPolls) {
     // Never sleep while keys could be waiting: only a game that keeps finding
     // the keyboard empty is waiting for the player.
     SDL_Event e;
@@ -281,9 +342,16 @@ void SdlHost::poll(Screen& screen, int emptyPolls) {
   } else {
     waitUntil(frameIfDue());
     closeAudioWhenSilent();
+    if (options_.settings) options_.settings->writeIfDue(SDL_GetTicks64(), std::cerr);
   }
   if (closeRequested_) throw ProgramEnd{ProgramEnd::Reason::WindowClosed};
   deliverPendingKeys(screen);
+}
+
+void SdlHost::waitOneFrame() {
+  waitUntil(frameIfDue());
+  closeAudioWhenSilent();
+  if (closeRequested_) throw ProgramEnd{ProgramEnd::Reason::WindowClosed};
 }
 
 std::size_t SdlHost::deliverPendingKeys(Screen& screen) {
@@ -330,6 +398,11 @@ void SdlHost::handleEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surface_ = nullptr;  // drawn anew
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
         needsRender_ = true;
+      // A window the player moved or sized. Where a window manager puts it
+      // as it opens is no change of the player's.
+      if ((e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_RESIZED) &&
+          SDL_GetTicks64() >= openedAt_ + kSettleMs)
+        keepWindowPlace();
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -349,6 +422,15 @@ void SdlHost::handleKeyDown(const SDL_KeyboardEvent& key) {
   }
   if (sc == SDL_SCANCODE_F12) {  // the window's, never the game's
     if (!key.repeat) takeScreenshot();
+    return;
+  }
+  // The window's sound keys; the game does not use F3 to F5.
+  if (sc == SDL_SCANCODE_F3) {
+    if (!key.repeat) toggleMute();
+    return;
+  }
+  if (sc == SDL_SCANCODE_F4 || sc == SDL_SCANCODE_F5) {
+    changeVolume(sc == SDL_SCANCODE_F4 ? -kVolumeStep : kVolumeStep);
     return;
   }
   switch (sc) {
@@ -417,6 +499,52 @@ void SdlHost::toggleFullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   needsRender_ = true;
   pumpNeeded_ = true;
+  keepSettings([&](Settings& s) { s.fullscreen = !full; });
+}
+
+void SdlHost::toggleMute() {
+  muted_ = !muted_;
+  // Unmuted, even a window started with --mute may open the audio device.
+  if (!muted_) audioAvailable_ = true;
+  setLoudness();
+  keepSettings([&](Settings& s) { s.mute = muted_; });
+  announceSound();
+}
+
+void SdlHost::changeVolume(int step) {
+  volume_ = std::clamp(volume_ + step, 0, kMaxVolume);
+  setLoudness();
+  keepSettings([&](Settings& s) { s.volume = volume_; });
+  announceSound();
+}
+
+// Silent at once when muted: what is queued plays on without sound, so the
+// game's time stays as it was.
+void SdlHost::setLoudness() {
+  if (!audio_) return;
+  SDL_LockAudioDevice(audio_);
+  toneQueue_->setVolume(muted_ ? 0 : volume_);
+  SDL_UnlockAudioDevice(audio_);
+}
+
+void SdlHost::announceSound() {
+  if (muted_) std::printf("vastaron: sound off (volume %d%%)\n", volume_);
+  else std::printf("vastaron: sound on, volume %d%%\n", volume_);
+  std::fflush(stdout);
+}
+
+void SdlHost::keepWindowPlace() {
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+    return;
+  WindowPlace p;
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  SDL_GetWindowSize(window_, &p.width, &p.height);
+  keepSettings([&](Settings& s) { s.window = p; });
+}
+
+void SdlHost::keepSettings(const std::function<void(Settings&)>& edit) {
+  if (options_.settings) options_.settings->change(edit, SDL_GetTicks64());
 }
 
 std::uint64_t SdlHost::frameIfDue() {
@@ -440,12 +568,22 @@ std::uint64_t SdlHost::frameIfDue() {
       const auto to = static_cast<std::ptrdiff_t>(rows->last + 1) * kScreenWidth;
       std::copy(page.begin() + from, page.begin() + to, shown_.begin() + from);
       shownValid_ = true;
+      if (options_.status) options_.status->shown();
     }
   }
+  updateTitle();
   if (!rows && !needsRender_) return now + kFrameMs;
   present(rows);
   lastFrame_ = now;
   return now + kFrameMs;
+}
+
+void SdlHost::updateTitle() {
+  if (!options_.status) return;
+  std::string title = options_.status->line(screen_, waiting_);
+  if (title == title_) return;
+  title_ = std::move(title);
+  SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 void SdlHost::present(std::optional<RowSpan> rows) {
@@ -470,7 +608,7 @@ void SdlHost::presentToFramebuffer(std::optional<RowSpan> rows) {
     for (int i = 0; i < 16; ++i)
       surfaceColours_[i] = SDL_MapRGB(surface->format, kEgaPalette[i].r, kEgaPalette[i].g, kEgaPalette[i].b);
     fillAround(picture, SDL_MapRGB(surface->format, 0, 0, 0), out);
-    drawPageRows(shown_, RowSpan{}, surfaceColours_, picture, out);
+    drawScaledRows(shown_, options_.scaleFilter, RowSpan{}, surfaceColours_, picture, out);
     SDL_UpdateWindowSurface(window_);
     return;
   }
@@ -478,7 +616,7 @@ void SdlHost::presentToFramebuffer(std::optional<RowSpan> rows) {
     SDL_UpdateWindowSurface(window_);
     return;
   }
-  const WindowRows drawn = drawPageRows(shown_, *rows, surfaceColours_, picture, out);
+  const WindowRows drawn = drawScaledRows(shown_, options_.scaleFilter, *rows, surfaceColours_, picture, out);
   if (drawn.end <= drawn.begin) return;
   const SDL_Rect band{picture.x, drawn.begin, picture.w, drawn.end - drawn.begin};
   SDL_UpdateWindowSurfaceRects(window_, &band, 1);
@@ -499,10 +637,36 @@ void SdlHost::presentWithRenderer(std::optional<RowSpan> rows) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const SDL_Rect dst = toSdl(pictureIn(w, h));
+  SDL_Texture* picture = sharpTexture(dst.w, dst.h);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderCopy(renderer_, picture, nullptr, &dst);
   SDL_RenderPresent(renderer_);
+}
+
+// Sharp scaling on the GPU: the page blown up by whole multiples (nearest
+// neighbour) into a texture of its own, which goes to the window smoothly.
+// Linear and nearest take the page's texture straight, as does sharp where
+// the renderer has no texture targets.
+SDL_Texture* SdlHost::sharpTexture(int w, int h) {
+  const bool sharp = options_.scaleFilter == ScaleFilter::Sharp;
+  SDL_SetTextureScaleMode(texture_,
+                          options_.scaleFilter == ScaleFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  if (!sharp) return texture_;
+  const int across = sharpMultiple(kScreenWidth, w) * kScreenWidth, down = sharpMultiple(kScreenHeight, h) * kScreenHeight;
+  if (!sharpTexture_ || sharpWidth_ != across || sharpHeight_ != down) {
+    if (sharpTexture_) SDL_DestroyTexture(sharpTexture_);
+    sharpTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, across, down);
+    sharpWidth_ = across, sharpHeight_ = down;
+    if (sharpTexture_) SDL_SetTextureScaleMode(sharpTexture_, SDL_ScaleModeLinear);
+  }
+  if (!sharpTexture_ || SDL_SetRenderTarget(renderer_, sharpTexture_) != 0) {
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    return texture_;
+  }
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return sharpTexture_;
 }
 
 void SdlHost::announceReady() {

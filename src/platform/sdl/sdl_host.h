@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/common/key_journal.h"
 #include "platform/common/run_outputs.h"
+#include "platform/common/settings.h"
+#include "platform/common/status_line.h"
 #include "platform/common/scaled_page.h"
 #include "platform/common/tone_queue.h"
 #include "platform/common/window_presentation.h"
@@ -21,11 +24,18 @@
 namespace vastaron {
 
 struct SdlHostOptions {
-  bool audio = true;        // false: no audio device is ever opened
+  bool audio = true;        // false: no audio device until F3 asks for sound
+  bool muted = false;       // start muted (F3 switches)
+  int volume = kMaxVolume;  // per cent (F4 and F5 change it)
   bool fullscreen = false;  // start in fullscreen
-  int scale = 0;            // window of scale x 640x480; 0: the default size
+  int scale = 0;            // window of scale x 640x480; 0: `place` or the default size
+  std::optional<WindowPlace> place;  // where the window was last time
   bool integerScale = false;  // whole pixel multiples only
+  ScaleFilter scaleFilter = ScaleFilter::Sharp;
+  SettingsStore* settings = nullptr;   // changes made in play are kept here
+  StatusWatch* status = nullptr;       // the title's status line
   std::string pictureDirectory = ".";  // where F12 saves the screen
+  std::string iconArtFile;             // the picture file the icon is drawn from
 };
 
 class SdlHost : public Host {
@@ -42,6 +52,12 @@ class SdlHost : public Host {
   void poll(Screen& screen, int emptyPolls) override;
   void tone(float frequency, float ticks) override;
 
+  // While the game waits on something other than the keyboard (the other
+  // machine of a network game): shows a frame when one is due, takes the
+  // window's events until the next, and ends the program when the window is
+  // closed.
+  void waitOneFrame();
+
   // The audio thread's side of the tone queue.
   void fillAudio(std::int16_t* samples, int count);
 
@@ -50,6 +66,7 @@ class SdlHost : public Host {
 
  private:
   void openWindow();
+  void setIcon();
   bool openFramebuffer();
   void openRenderer(Uint32 flags);
   void openAudio();
@@ -69,6 +86,15 @@ class SdlHost : public Host {
   std::size_t deliverPendingKeys(Screen& screen);
   void toggleFullscreen();
   void takeScreenshot();
+  // F3, F4 and F5: the window's sound, never the game's keys.
+  void toggleMute();
+  void changeVolume(int step);
+  void setLoudness();
+  void announceSound();
+  // The window's size and place, kept when it is not fullscreen or maximised.
+  void keepWindowPlace();
+  void keepSettings(const std::function<void(Settings&)>& edit);
+  void updateTitle();
   // Shows the visible page when its pixels changed since the last frame shown
   // and that frame is a frame's time ago; returns when to look again.
   std::uint64_t frameIfDue();
@@ -76,6 +102,7 @@ class SdlHost : public Host {
   void present(std::optional<RowSpan> rows);
   void presentToFramebuffer(std::optional<RowSpan> rows);
   void presentWithRenderer(std::optional<RowSpan> rows);
+  SDL_Texture* sharpTexture(int w, int h);
   void announceReady();
   FitRect pictureIn(int w, int h) const;
   // Waits for an event until `deadline` (SDL ticks) and handles what came.
@@ -89,6 +116,8 @@ class SdlHost : public Host {
   Presentation presentation_ = Presentation::Framebuffer;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* sharpTexture_ = nullptr;  // the page at whole multiples
+  int sharpWidth_ = 0, sharpHeight_ = 0;
   std::vector<std::uint32_t> argb_;  // the page in the texture's colours
   // The framebuffer: the window surface drawn into (null: draw it all anew).
   SDL_Surface* surface_ = nullptr;
@@ -101,6 +130,9 @@ class SdlHost : public Host {
   int checkedPage_ = -1;
   bool needsRender_ = false;
   std::uint64_t lastFrame_ = 0;  // SDL ticks of the last frame shown
+  std::uint64_t openedAt_ = 0;
+  bool waiting_ = false;  // the game has polled an empty keyboard a while
+  std::string title_ = "Vastaron";
   bool readyAnnounced_ = false;
   bool announceReady_ = false;
 
@@ -118,6 +150,8 @@ class SdlHost : public Host {
   } keyLog_;
 
   bool audioAvailable_ = false;
+  bool muted_ = false;  // no device is opened, one open plays silence
+  int volume_ = kMaxVolume;
   SDL_AudioDeviceID audio_ = 0;
   std::optional<ToneQueue> toneQueue_;  // guarded by the audio device lock
   std::int64_t audioLead_ = 0;  // samples kept queued ahead of the device

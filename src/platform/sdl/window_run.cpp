@@ -39,25 +39,45 @@ bool startSdl(std::ostream& err) {
   return true;
 }
 
+// What the other machine is told when this window's game ends.
+const char* endReason(ProgramEnd::Reason reason) {
+  switch (reason) {
+    case ProgramEnd::Reason::Quit: return "quit";
+    case ProgramEnd::Reason::GameOver: return "game over";
+    case ProgramEnd::Reason::WindowClosed: return "the window was closed";
+    case ProgramEnd::Reason::ScriptEnded: return "ended";
+  }
+  return "ended";
+}
+
 }  // namespace
 
 int runWindow(const WindowSettings& settings, const ProgramFunction& program, std::ostream& err) {
-  const std::uint64_t seed = settings.replay ? settings.replay->seed : settings.seed;
+  NetworkPlay* network = settings.network;
+  const std::uint64_t seed = network ? network->seed() : settings.replay ? settings.replay->seed : settings.seed;
   if (settings.outDirectory && !makeOutputDirectory(*settings.outDirectory, err)) return kExitUsage;
   std::unique_ptr<KeyRecorder> recorder;
   if (!startRecording(settings.recordFile, seed, recorder, err)) return kExitUsage;
   if (!startSdl(err)) return kExitFailure;
 
-  int status = kExitOk;
+  int result = kExitOk;
   try {
     auto screen = std::make_unique<Screen>();
     screen->setDirectory(settings.gameDirectory);
     SdlHostOptions options;
-    options.audio = !settings.mute;  // with --mute no audio device is ever opened
+    options.audio = !settings.mute;  // muted, no audio device is opened until F3
+    options.muted = settings.mute;
+    options.volume = settings.volume;
     options.fullscreen = settings.fullscreen;
     options.scale = settings.scale;
+    options.place = settings.place;
     options.integerScale = settings.integerScale;
-    options.pictureDirectory = settings.gameDirectory;
+    options.scaleFilter = settings.scaleFilter;
+    options.settings = settings.settings;
+    StatusWatch status;
+    options.status = &status;
+    options.pictureDirectory = settings.pictureDirectory;
+    options.iconArtFile = settings.dataDirectory + "/VASTARON.DAT";
     KeyJournal journal;
     std::optional<ReplaySource> replayKeys;
     if (settings.replay) {
@@ -71,9 +91,16 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
     if (recorder) journal.addListener(*recorder);
     SdlHost host(*screen, journal, std::move(options));
     screen->setHost(&host);
+    if (network) {
+      network->setStatus([&status](const std::string& text) { status.setNote(text); });
+      network->setIdle([&host] { host.waitOneFrame(); });
+      network->attach(journal, nullptr);
+    }
     const GamePaths paths{settings.gameDirectory, settings.dataDirectory};
     ProgramOutcome outcome;
-    if (!runGamesReporting(*screen, paths, seed, program, outcome, err)) status = kExitFailure;
+    ProgramFunction played = followedBy(status, network ? network->wrap(program) : program);
+    if (!runGamesReporting(*screen, paths, seed, played, outcome, err)) result = kExitFailure;
+    if (network) network->finish(result != kExitOk ? "failed" : endReason(outcome.reason));
     screen->setHost(nullptr);
     if (replayKeys && replayKeys->keysLeft() > 0)
       err << "vastaron: the game ended with " << replayKeys->keysLeft() << " recorded keys not played\n";
@@ -81,11 +108,11 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
       writeRunOutputs(*settings.outDirectory, screen->visiblePage(), host.tones(), outcome.finalState);
   } catch (const std::exception& e) {
     err << "vastaron: error: " << e.what() << "\n";
-    status = kExitFailure;
+    result = kExitFailure;
   }
-  if (!finishRecording(recorder.get(), err)) status = kExitFailure;
+  if (!finishRecording(recorder.get(), err)) result = kExitFailure;
   SDL_Quit();
-  return status;
+  return result;
 }
 
 }  // namespace vastaron

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include "platform/common/icon.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
 #include "state/save_records.h"
@@ -29,6 +30,14 @@ EM_ASYNC_JS(void, web_wait_key_or_frame, (int ms), {
 
 EM_JS(void, web_present, (const unsigned char* pixels, int width, int height), {
   Module.vastaronPresent(HEAPU8.subarray(pixels, pixels + width * height), width, height);
+});
+
+EM_JS(void, web_title, (const char* title), {
+  if (Module.vastaronTitle) Module.vastaronTitle(UTF8ToString(title));
+});
+
+EM_JS(void, web_icon, (const unsigned char* rgba, int size), {
+  if (Module.vastaronIcon) Module.vastaronIcon(HEAPU8.subarray(rgba, rgba + size * size * 4), size);
 });
 
 EM_JS(void, web_tone, (float frequency, float seconds), {
@@ -70,6 +79,7 @@ void WebHost::poll(Screen& screen, int emptyPolls) {
   journal_.poll(screen, emptyPolls, typed_);
   if (emptyPolls < kWaitingPolls) return;
   if (present(screen)) quietWaits_ = 0;
+  updateTitle(screen, true);
   if (emptyPolls == kWaitingPolls) syncSavesIfChanged();
   // Nothing in the game moves without a key, and a key wakes the wait at once:
   // after a second of an unchanged screen the page checks in less often. A
@@ -83,7 +93,15 @@ bool WebHost::present(const Screen& screen) {
   shownGeneration_ = screen.drawGeneration();
   shownPage_ = screen.visiblePageNumber();
   web_present(screen.visiblePage().data(), kScreenWidth, kScreenHeight);
+  status_.shown();
   return true;
+}
+
+void WebHost::updateTitle(const Screen& screen, bool waiting) {
+  std::string title = status_.line(screen, waiting);
+  if (title == title_) return;
+  title_ = std::move(title);
+  web_title(title_.c_str());
 }
 
 void WebHost::tone(float frequency, float ticks) { web_tone(frequency, static_cast<float>(ticks / kTicksPerSecond)); }
@@ -111,6 +129,15 @@ void WebHost::syncSavesIfChanged() {
   if (fingerprintKnown_ && now != savedFingerprint_) web_sync_storage();
   savedFingerprint_ = now;
   fingerprintKnown_ = true;
+}
+
+void showPageIcon(const std::string& artFile) {
+  std::string error;
+  const auto art = readIconArt(artFile, error);
+  if (!art) return;  // the page keeps the browser's own icon
+  constexpr int kIconSize = 64;
+  const std::vector<std::uint8_t> rgba = drawIcon(*art, kIconSize);
+  web_icon(rgba.data(), kIconSize);
 }
 
 void mountSaveStorage(const std::string& directory) { web_mount_storage(directory.c_str()); }

@@ -9,24 +9,29 @@
 #include <vector>
 
 #include "platform/common/key_journal.h"
+#include "platform/common/status_line.h"
 #include "screen/host.h"
 
 namespace vastaron {
 
 class WebHost : public Host {
  public:
-  WebHost(KeyJournal& journal, std::string saveDirectory)
-      : journal_(journal), saveDirectory_(std::move(saveDirectory)) {}
+  // `status` (not owned) makes the page's title.
+  WebHost(KeyJournal& journal, StatusWatch& status, std::string saveDirectory)
+      : journal_(journal), status_(status), saveDirectory_(std::move(saveDirectory)) {}
   void poll(Screen& screen, int emptyPolls) override;
   void tone(float frequency, float ticks) override;
   void textMode(Screen& screen) override;
 
  private:
   bool present(const Screen& screen);  // false when nothing changed
+  void updateTitle(const Screen& screen, bool waiting);
   void syncSavesIfChanged();
   std::uint64_t savesFingerprint() const;
 
   KeyJournal& journal_;
+  StatusWatch& status_;
+  std::string title_;
   std::vector<std::string> typed_;  // the page's keys at this poll
   std::string saveDirectory_;
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};
@@ -35,6 +40,9 @@ class WebHost : public Host {
   bool fingerprintKnown_ = false;
   int quietWaits_ = 0;
 };
+
+// Gives the page its icon, drawn from the picture file at `artFile`.
+void showPageIcon(const std::string& artFile);
 
 // Mounts the browser's storage at `directory` and waits for its files to load.
 void mountSaveStorage(const std::string& directory);

@@ -149,7 +149,9 @@ int main() {
   } catch (const RecordError& e) {
     std::fprintf(stderr, "vastaron: the game is not recorded: %s\n", e.what());
   }
-  WebHost host(journal, kSaveDirectory);
+  showPageIcon(std::string(kDataDirectory) + "/VASTARON.DAT");
+  StatusWatch status;
+  WebHost host(journal, status, kSaveDirectory);
   screen.setHost(&host);
   screen.setDirectory(kSaveDirectory);
   // The same start-up, play and restart loop as the desktop program; the
@@ -158,10 +160,10 @@ int main() {
   // to the page's size), and the page is told the game ended either way.
   const GamePaths paths{kSaveDirectory, kDataDirectory};
   try {
-    runGames(screen, paths, seed, [](Game& game) {
-      currentGame = &game;
-      runProgram(game);
-    });
+    runGames(screen, paths, seed, followedBy(status, [](Game& game) {
+               currentGame = &game;
+               runProgram(game);
+             }));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vastaron: error: %s\n", e.what());
   } catch (...) {

@@ -11,11 +11,11 @@
 
 #include "fuzz_support.h"
 #include "net/memory_link.h"
-#include "core/game.h"
 #include "platform/common/key_journal.h"
 #include "platform/net/net_protocol.h"
 #include "platform/net/net_session.h"
 #include "screen/program_end.h"
+#include "state/game.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/game.h"
 #include "platform/common/program_loop.h"
 #include "screen/screen.h"
+#include "state/game.h"
 
 namespace vastaron {
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "persist/save_records.h"
+#include "state/save_records.h"
 
 namespace vastaron {
 namespace {

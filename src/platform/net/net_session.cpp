@@ -7,11 +7,11 @@
 #include <optional>
 #include <ostream>
 
-#include "core/game.h"
-#include "persist/save_records.h"
 #include "platform/common/key_sources.h"
 #include "platform/common/record_file.h"
 #include "screen/program_end.h"
+#include "state/game.h"
+#include "state/save_records.h"
 
 namespace vastaron::net {
 namespace {

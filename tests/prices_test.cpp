@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "rules/prices.h"
+
+#include <gtest/gtest.h>
 
 namespace vastaron {
 namespace {
@@ -10,7 +10,7 @@ TEST(Prices, PrintedWithACommaBetweenEachThreeDigits) {
     float credits;
     const char* text;
   } cases[] = {
-      {0, "0"},         {400, "400"},     {3000, "3,000"},         {4500, "4,500"},
+      {0, "0"},          {400, "400"},        {3000, "3,000"},        {4500, "4,500"},
       {50000, "50,000"}, {150000, "150,000"}, {1234567, "1,234,567"}, {0.75f, ".75"},
       {1.5f, "1.5"},     {-7000, "-7000"},
   };

@@ -1,7 +1,6 @@
 // One ship's turn: the map view around the ship, its status panel, the action
 // menu and the dispatch of the chosen action.
 #include "flow/ship_turn.h"
-#include "play/panel.h"
 
 #include "play/combat.h"
 #include "play/key_readers.h"

@@ -1,7 +1,5 @@
 // Start-up: a fresh state, the handlers, the picture sheet and the title screen.
 #include "flow/startup.h"
-#include "play/drawing.h"
-#include "play/key_readers.h"
 
 #include <array>
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "flow/turn_loop.h"
 #include "play/drawing.h"
 #include "play/error_handler.h"
+#include "play/key_readers.h"
 #include "play/save_menu.h"
 #include "rules/new_game.h"
 #include "rules/ship_rules.h"

@@ -135,7 +135,8 @@ void buyShip(Game& g, const ShipOffer& offer) {
     waitKey(g);
   }
   if (slot == 0 || !affordable) return;
-  printTextThenNumber(g, "The " + std::string(offer.name) + " will cost " + priceText(offer.price) + " credits, you have",
+  printTextThenNumber(g,
+                      "The " + std::string(offer.name) + " will cost " + priceText(offer.price) + " credits, you have",
                       owner.credits);
   s.printText("Do you want it? ", false);
   if (readYesNoKey(g) != "Y") return;

@@ -54,7 +54,8 @@ void visitStarPort(Game& g) {
     echoMenuKey(g, key);
     if (key == "1") sellCargoAtStarPort(g);
     if (key == "2") repairShip(g, kStarPortRepairPrice);
-    if (key == "3") buyRetros(g, kStarPortRetrosPrice, "It will cost " + priceText(kStarPortRetrosPrice) + " credits, you have");
+    if (key == "3")
+      buyRetros(g, kStarPortRetrosPrice, "It will cost " + priceText(kStarPortRetrosPrice) + " credits, you have");
   } while (!visitLoopEnds(g, key));
   finishVisit(g, key);
 }

@@ -18,7 +18,8 @@ constexpr float kMaxDistanceFromSpacePort = 60;
 
 void printReplacementOffer(Game& g, const Player& owner) {
   Screen& s = g.screen;
-  printTextThenNumber(g, "The new starbase will cost " + priceText(kRebuildPrice) + " credits, you have", owner.credits);
+  printTextThenNumber(g, "The new starbase will cost " + priceText(kRebuildPrice) + " credits, you have",
+                      owner.credits);
   s.printText("It will be built in the location:", false);
   // Print form: a blank stands between the first number and the comma.
   s.printNumber(owner.portX, false);
@@ -65,7 +66,8 @@ void replaceStarPort(Game& g) {
   s.printText("Do you want it? ", false);
   if (readYesNoKey(g) != "Y") return;
   s.printText("Do you want to pay the extra " + priceText(kRelocatePrice - kRebuildPrice) +
-                  " credits to choose a new location? ", false);
+                  " credits to choose a new location? ",
+              false);
   const bool relocate = readYesNoKey(g) == "Y";
   const float price = relocate ? kRelocatePrice : kRebuildPrice;
   if (owner.credits < price) {

@@ -6,8 +6,8 @@
 
 namespace vastaron {
 
-constexpr float kStarPortRepairPrice = 400;    // per armor point
-constexpr float kSpacePortRepairPrice = 600;   // per armor point
+constexpr float kStarPortRepairPrice = 400;   // per armor point
+constexpr float kSpacePortRepairPrice = 600;  // per armor point
 constexpr float kStarPortRetrosPrice = 3000;
 constexpr float kSpacePortRetrosPrice = 4500;
 constexpr float kRobotControlPrice = 7000;
@@ -15,8 +15,8 @@ constexpr float kSpacePortPricePerTon = 0.75f;
 constexpr float kScoutPrice = 4000;
 constexpr float kLightTransportPrice = 7500;
 constexpr float kDestroyerPrice = 8500;
-constexpr float kRebuildPrice = 100000;        // a new StarPort in the old place
-constexpr float kRelocatePrice = 150000;       // a new StarPort in a chosen place
+constexpr float kRebuildPrice = 100000;   // a new StarPort in the old place
+constexpr float kRelocatePrice = 150000;  // a new StarPort in a chosen place
 constexpr float kTonsPerCargoPod = 1500;
 
 // A price as the port screens write it inside a sentence: whole credits with

@@ -23,7 +23,7 @@ check_links() {
   done < <(grep -o '](\([^)]*\))' "$doc" | sed 's/^](\(.*\))$/\1/' | grep -v -E '^(https?:|mailto:|#)')
 }
 
-for doc in "$SRC/README.md" "$SRC/QUIRKS.md" "$SRC/docs/GUIDE.md"; do check_links "$doc"; done
+for doc in "$SRC/README.md" "$SRC/HACKING.md" "$SRC/QUIRKS.md" "$SRC/docs/GUIDE.md"; do check_links "$doc"; done
 
 DESTDIR="$WORK" cmake --install "$BUILD" --prefix /usr >/dev/null
 docdir="$WORK/usr/share/doc/vastaron"

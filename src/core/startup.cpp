@@ -156,7 +156,7 @@ void startUp(Game& g) {
   loadPictures(g);
   s.clearScreen();
   showTitleScreen(g);
-  waitKey(g);
+  waitKey(g, WaitPlace::Title);
   s.clearScreen();
   g.state.placePlanet = 1;
 }
@@ -192,13 +192,15 @@ void loadPictures(Game& g) {
   showPlayerOneMirror(g);
 }
 
-void waitKey(Game& g) {
+void waitKey(Game& g, WaitPlace place) {
+  g.screen.setWait(place);
   for (int i = 0; i < 15; ++i) g.screen.inkey();
   while (g.screen.inkey().empty()) {
   }
 }
 
-std::string readKeyFrom(Screen& s, const std::string& choices, bool upper) {
+std::string readKeyFrom(Screen& s, const std::string& choices, bool upper, WaitPlace place) {
+  s.setWait(place, choices, upper);
   for (;;) {
     std::string key = s.inkey();
     if (upper) key = upperCase(key);

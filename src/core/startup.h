@@ -17,11 +17,13 @@ void startUp(Game& g);
 void loadPictures(Game& g);
 // Where the picture file is read from.
 std::string pictureFilePath(const Game& g);
-// Discards up to 15 waiting keys, then waits for one key press.
-void waitKey(Game& g);
+// Discards up to 15 waiting keys, then waits for one key press. `place`
+// names the wait (a message in play unless said otherwise).
+void waitKey(Game& g, WaitPlace place = WaitPlace::AnyKey);
 // Polls until a one-character key that is one of `choices` (upper-cased
-// first when `upper`); every other key is dropped unechoed.
-std::string readKeyFrom(Screen& s, const std::string& choices, bool upper);
+// first when `upper`); every other key is dropped unechoed. `place` names
+// the wait.
+std::string readKeyFrom(Screen& s, const std::string& choices, bool upper, WaitPlace place);
 void drawStarfield(Game& g);
 void scatterWorldPictures(Game& g);
 

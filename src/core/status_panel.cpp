@@ -62,6 +62,7 @@ bool isActionKey(const std::string& key, int placeKind) {
 
 // Polls until a key the menu accepts; every other key is dropped unechoed.
 std::string readActionKey(Game& g) {
+  g.screen.setWait(WaitPlace::ActionMenu, g.state.placeKind != 0 ? "012345" : "01234");
   for (;;) {
     std::string key = g.screen.inkey();
     if (isActionKey(key, g.state.placeKind)) return key;

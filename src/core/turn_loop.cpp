@@ -113,7 +113,7 @@ void regrowMinerals(Game& g) {
   if (s.player[2].portArmor <= 0) screen.printText("Player 2 is dead.");
   screen.printText("");
   screen.printText("Press any key to continue...");
-  waitKey(g);
+  waitKey(g, WaitPlace::GameOver);
   screen.printText("");
   screen.printText("One moment...");
   screen.setPages(1, 0);
@@ -122,7 +122,7 @@ void regrowMinerals(Game& g) {
   drawStarfield(g);
   drawShipPicture(screen, 3, "L", "M", "M", "C", "R", 1);
   screen.setPages(1, 1);
-  waitKey(g);
+  waitKey(g, WaitPlace::GameOver);
   screen.setTextMode();
   screen.setPages(0, 0);
   screen.clearScreen();

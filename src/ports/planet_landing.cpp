@@ -142,7 +142,7 @@ void mine(Game& g, Planet& planet, Ship& ship, int cargoPods, float capacity) {
 
 void plantMines(Game& g, Planet& planet, const Ship& ship) {
   g.screen.printText("Plant nuclear mines? Are you sure? ", false);
-  if (readYesNoKey(g) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::PlantMines) != "Y") return;
   g.screen.endLine();
   g.screen.printText("Mines planted...", true);
   g.screen.endLine();
@@ -185,7 +185,7 @@ void landOnPlanet(Game& g) {
   std::string key;
   do {
     printPlanetMenu(g, planet);
-    key = readMenuKey(g);
+    key = readMenuKey(g, WaitPlace::PlanetMenu);
     echoMenuKey(g, key);
     const int cargoPods = countPods(ship).cargoPods;
     const float capacity = static_cast<float>(cargoPods) * kTonsPerCargoPod;

@@ -9,15 +9,16 @@
 
 namespace vastaron {
 
-std::string readMenuKey(Game& g) {
+std::string readMenuKey(Game& g, WaitPlace place) {
+  g.screen.setWait(place, "", true);
   for (;;) {
     std::string key = g.screen.inkey();
     if (!key.empty()) return upperCase(key);
   }
 }
 
-std::string readYesNoKey(Game& g) {
-  const std::string key = readKeyFrom(g.screen, "YN", true);
+std::string readYesNoKey(Game& g, WaitPlace place) {
+  const std::string key = readKeyFrom(g.screen, "YN", true, place);
   g.screen.printText(key, true);
   return key;
 }
@@ -82,7 +83,7 @@ void repairShip(Game& g, float pricePerPoint) {
     g.screen.printNumber(need, false);
     g.screen.printText("points of armor.", true);
     g.screen.printText("Each point will cost" + formatNumber(pricePerPoint) + ".", true);
-    count = g.screen.inputNumber("How many will you repair");
+    count = g.screen.inputNumber("How many will you repair", WaitPlace::RepairCount);
     if (repairCountAccepted(g, count, need, pricePerPoint, owner.credits)) break;
   }
   // Intended: the count is used as entered, so a fraction is repaired as
@@ -110,7 +111,7 @@ void buyRetros(Game& g, float price, const std::string& priceLine) {
   }
   printTextThenNumber(g, priceLine, owner.credits);
   g.screen.printText("Are you sure you want them? ", false);
-  if (readYesNoKey(g) == "Y") {
+  if (readYesNoKey(g, WaitPlace::BuyRetros) == "Y") {
     ship.retros = "R";
     owner.credits -= price;
     g.screen.printText("Retros installed..", true);

@@ -7,10 +7,11 @@
 
 namespace vastaron {
 
-// Polls until a key arrives; upper-cased.
-std::string readMenuKey(Game& g);
+// Polls until a key arrives; upper-cased. `place` names the menu.
+std::string readMenuKey(Game& g, WaitPlace place);
 // Polls until Y or N (upper-cased), then prints the key and ends the line.
-std::string readYesNoKey(Game& g);
+// `place` names the question.
+std::string readYesNoKey(Game& g, WaitPlace place);
 // The end of a visit: the wait when the action is spent, Q spends it.
 void finishVisit(Game& g, const std::string& lastKey);
 // The repair questions, shared by the StarPort (400) and the Space Port (600).

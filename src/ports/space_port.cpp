@@ -55,7 +55,7 @@ void unloadCargoAtSpacePort(Game& g) {
   s.printText(".", true);
   printTextThenNumber(g, "We will buy it for a total of", std::floor(ship.cargo * 0.75f));
   s.printText("Are you sure you want to sell it? ", false);
-  if (readYesNoKey(g) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::SellCargo) != "Y") return;
   s.printText("Cargo unloaded..", true);
   g.state.turnUsed = 1;
   owner.credits = std::floor(owner.credits + ship.cargo * 0.75f);
@@ -81,7 +81,7 @@ void upgradeToRobotControl(Game& g) {
   printTextThenNumber(g, "It will cost 7,000 credits, you have", owner.credits);
   // The retro-rocket question, "them" and all: the game's own words.
   g.screen.printText("Are you sure you want them? ", false);
-  if (readYesNoKey(g) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::RobotControl) != "Y") return;
   ship.control = 1;
   owner.credits -= 7000;
   g.screen.printText("Robots installed..", true);
@@ -135,7 +135,7 @@ void buyShip(Game& g, const ShipOffer& offer) {
   if (slot == 0 || !affordable) return;
   printTextThenNumber(g, offer.priceLine, owner.credits);
   s.printText("Do you want it? ", false);
-  if (readYesNoKey(g) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::BuyShip) != "Y") return;
   g.state.turnUsed = 1;
   deliverShip(g, g.state.ship[g.state.currentPlayer][slot], offer);
 }
@@ -147,7 +147,7 @@ void visitSpacePort(Game& g) {
   std::string key;
   do {
     printSpacePortMenu(g);
-    key = readMenuKey(g);
+    key = readMenuKey(g, WaitPlace::SpacePortMenu);
     echoMenuKey(g, key);
     if (key == "1") unloadCargoAtSpacePort(g);
     if (key == "2") repairShip(g, 600);

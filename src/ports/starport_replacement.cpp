@@ -64,9 +64,9 @@ void replaceStarPort(Game& g) {
   // at only after the second answer.
   printReplacementOffer(g, owner);
   s.printText("Do you want it? ", false);
-  if (readYesNoKey(g) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::ReplacePort) != "Y") return;
   s.printText("Do you want to pay the extra 50,000 credits to choose a new location? ", false);
-  const bool relocate = readYesNoKey(g) == "Y";
+  const bool relocate = readYesNoKey(g, WaitPlace::RelocatePort) == "Y";
   const float price = relocate ? kRelocatePrice : kRebuildPrice;
   if (owner.credits < price) {
     s.printText("YOU CAN'T AFFORD ONE!!!", true);
@@ -92,7 +92,7 @@ PortLocation enterPortLocation(Game& g) {
     s.printText("Enter new location:  (in the format: #,#)", true);
     s.printText("(Note- must be within a distance of 60 from 0,0 and", true);
     s.printText("cannot be placed at a location containing a star or another base)", true);
-    const std::vector<Item> items = s.inputLine("Location", {InputKind::Number, InputKind::Number});
+    const std::vector<Item> items = s.inputLine("Location", {InputKind::Number, InputKind::Number}, WaitPlace::PortLocation);
     if (items.size() < 2) continue;
     const float* x = std::get_if<float>(&items[0]);
     const float* y = std::get_if<float>(&items[1]);

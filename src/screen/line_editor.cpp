@@ -79,8 +79,11 @@ std::optional<std::vector<Item>> parseItems(const std::string& line, const std::
 
 }  // namespace
 
-std::vector<Item> Screen::inputLine(const std::string& prompt, const std::vector<InputKind>& kinds) {
+std::vector<Item> Screen::inputLine(const std::string& prompt, const std::vector<InputKind>& kinds,
+                                    WaitPlace place) {
   for (;;) {
+    setWait(place);
+    wait_.line = true;
     printText(prompt + "? ", false);
     std::string line;
     for (;;) {
@@ -112,12 +115,12 @@ std::vector<Item> Screen::inputLine(const std::string& prompt, const std::vector
   }
 }
 
-float Screen::inputNumber(const std::string& prompt) {
-  return std::get<float>(inputLine(prompt, {InputKind::Number}).front());
+float Screen::inputNumber(const std::string& prompt, WaitPlace place) {
+  return std::get<float>(inputLine(prompt, {InputKind::Number}, place).front());
 }
 
-std::string Screen::inputString(const std::string& prompt) {
-  return std::get<std::string>(inputLine(prompt, {InputKind::String}).front());
+std::string Screen::inputString(const std::string& prompt, WaitPlace place) {
+  return std::get<std::string>(inputLine(prompt, {InputKind::String}, place).front());
 }
 
 }  // namespace vastaron

@@ -6,13 +6,12 @@
 
 #include "core/startup.h"
 #include "ports/port_menu.h"
+#include "ports/prices.h"
 #include "ships/ship_rules.h"
 
 namespace vastaron {
 
 namespace {
-
-constexpr float kTonsPerCargoPod = 1500;
 
 // Intended: mines hit any ship that lands, its planter's included. Each pass
 // draws the damage first and then the stop draw, which is always made.
@@ -53,12 +52,6 @@ void printPlanetMenu(Game& g, const Planet& planet) {
   s.printText("Q-DONE", true);
   s.printText("C-CANCEL", true);
   s.printText("CHOICE:", false);
-}
-
-// Credits per ton at the own StarPort for minerals loaded at distance d from
-// it, truncated to two decimals.
-float cargoValueAt(float d) {
-  return std::floor((d / 40.0f + std::sqrt(d) / 6.0f) * 100.0f) / 100.0f;
 }
 
 void loadMinerals(Game& g, Planet& planet, Ship& ship) {
@@ -171,6 +164,10 @@ void makeshiftRepair(Game& g, Ship& ship) {
 }
 
 }  // namespace
+
+float cargoValueAt(float d) {
+  return std::floor((d / 40.0f + std::sqrt(d) / 6.0f) * 100.0f) / 100.0f;
+}
 
 void landOnPlanet(Game& g) {
   Ship& ship = g.state.currentShipRecord();

@@ -7,6 +7,7 @@
 
 #include "core/startup.h"
 #include "ports/port_menu.h"
+#include "ports/prices.h"
 #include "ports/ship_data.h"
 #include "ports/starport_replacement.h"
 #include "ships/ship_rules.h"
@@ -53,12 +54,12 @@ void unloadCargoAtSpacePort(Game& g) {
   s.printText("of minerals that you could sell to your starbase for", false);
   s.printNumber(std::floor(ship.cargo * ship.cargoValue), false);
   s.printText(".", true);
-  printTextThenNumber(g, "We will buy it for a total of", std::floor(ship.cargo * 0.75f));
+  printTextThenNumber(g, "We will buy it for a total of", std::floor(ship.cargo * kSpacePortPricePerTon));
   s.printText("Are you sure you want to sell it? ", false);
   if (readYesNoKey(g, WaitPlace::SellCargo) != "Y") return;
   s.printText("Cargo unloaded..", true);
   g.state.turnUsed = 1;
-  owner.credits = std::floor(owner.credits + ship.cargo * 0.75f);
+  owner.credits = std::floor(owner.credits + ship.cargo * kSpacePortPricePerTon);
   ship.cargo = 0;
 }
 
@@ -66,7 +67,7 @@ void upgradeToRobotControl(Game& g) {
   Ship& ship = g.state.currentShipRecord();
   Player& owner = g.state.currentPlayerRecord();
   bool refused = false;
-  if (owner.credits < 7000) {
+  if (owner.credits < kRobotControlPrice) {
     g.screen.printText("YOU CAN'T AFFORD THAT!!!", true);
     refused = true;
   }
@@ -83,7 +84,7 @@ void upgradeToRobotControl(Game& g) {
   g.screen.printText("Are you sure you want them? ", false);
   if (readYesNoKey(g, WaitPlace::RobotControl) != "Y") return;
   ship.control = 1;
-  owner.credits -= 7000;
+  owner.credits -= kRobotControlPrice;
   g.screen.printText("Robots installed..", true);
   waitKey(g);
 }
@@ -95,10 +96,10 @@ struct ShipOffer {
   const char* pod1;
 };
 
-constexpr ShipOffer kScout{4000, "The scout will cost 4,000 credits, you have", 0, ""};
-constexpr ShipOffer kLightTransport{7500, "The light transport will cost 7,500 credits, you have", 1,
+constexpr ShipOffer kScout{kScoutPrice, "The scout will cost 4,000 credits, you have", 0, ""};
+constexpr ShipOffer kLightTransport{kLightTransportPrice, "The light transport will cost 7,500 credits, you have", 1,
                                     "C"};
-constexpr ShipOffer kDestroyer{8500, "The destroyer will cost 8,500 credits, you have", 1, "L"};
+constexpr ShipOffer kDestroyer{kDestroyerPrice, "The destroyer will cost 8,500 credits, you have", 1, "L"};
 
 // A ready-made ship in the lowest free slot, on the Space Port with 4 armor
 // (below its maximum for a one-pod ship). Intended: no message confirms the
@@ -150,8 +151,8 @@ void visitSpacePort(Game& g) {
     key = readMenuKey(g, WaitPlace::SpacePortMenu);
     echoMenuKey(g, key);
     if (key == "1") unloadCargoAtSpacePort(g);
-    if (key == "2") repairShip(g, 600);
-    if (key == "3") buyRetros(g, 4500, "It will cost 4,500 credits, you have");
+    if (key == "2") repairShip(g, kSpacePortRepairPrice);
+    if (key == "3") buyRetros(g, kSpacePortRetrosPrice, "It will cost 4,500 credits, you have");
     if (key == "4") upgradeToRobotControl(g);
     if (key == "5") buyShip(g, kScout);
     if (key == "6") buyShip(g, kLightTransport);

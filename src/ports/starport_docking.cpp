@@ -6,6 +6,7 @@
 
 #include "core/startup.h"
 #include "ports/port_menu.h"
+#include "ports/prices.h"
 #include "ships/ship_rules.h"
 
 namespace vastaron {
@@ -52,8 +53,8 @@ void visitStarPort(Game& g) {
     key = readMenuKey(g, WaitPlace::StarPortMenu);
     echoMenuKey(g, key);
     if (key == "1") sellCargoAtStarPort(g);
-    if (key == "2") repairShip(g, 400);
-    if (key == "3") buyRetros(g, 3000, "It will cost 3,000 credits, you have");
+    if (key == "2") repairShip(g, kStarPortRepairPrice);
+    if (key == "3") buyRetros(g, kStarPortRetrosPrice, "It will cost 3,000 credits, you have");
   } while (!visitLoopEnds(g, key));
   finishVisit(g, key);
 }

@@ -7,13 +7,12 @@
 
 #include "core/startup.h"
 #include "ports/port_menu.h"
+#include "ports/prices.h"
 
 namespace vastaron {
 
 namespace {
 
-constexpr float kRebuildPrice = 100000;
-constexpr float kRelocatePrice = 150000;
 constexpr float kNewPortArmor = 20;
 constexpr float kMaxDistanceFromSpacePort = 60;
 
@@ -35,9 +34,8 @@ void buildStarPort(Game& g, Player& owner, float price) {
   g.state.turnUsed = 1;
 }
 
-// The Space Port's place, the other player's StarPort (standing or not), any
-// planet, or farther than 60 from (0, 0). Written so that a value that is not
-// a number is refused.
+}  // namespace
+
 bool portLocationAllowed(const GameState& state, float x, float y) {
   // Mended: a place between cells is refused like the others. Ships stand only
   // on whole cells, so a StarPort built between them could never be docked at.
@@ -49,8 +47,6 @@ bool portLocationAllowed(const GameState& state, float x, float y) {
     if (x == state.planet[w].x && y == state.planet[w].y) return false;
   return std::sqrt(x * x + y * y) <= kMaxDistanceFromSpacePort;
 }
-
-}  // namespace
 
 void replaceStarPort(Game& g) {
   Screen& s = g.screen;

@@ -65,6 +65,9 @@ int main(int argc, char** argv) {
     s.gameDirectory = options.directory;
     s.outDirectory = options.out.value_or(".");
     s.dataDirectory = dataDirectory;
+    if (options.computerOne || options.computerTwo)
+      s.computer = ComputerSettings{options.computerOne, options.computerTwo,
+                                    *opponent::levelNamed(options.computerLevel), 0};
     return runHeadless(s, runProgram, std::cout, std::cerr);
   }
 #ifdef VASTARON_HAVE_WINDOW

@@ -31,6 +31,30 @@ std::uint64_t parseSeed(const std::string& text) {
   return value;
 }
 
+// The most a computer waits between two keys: a minute.
+constexpr int kMaxComputerDelay = 60000;
+
+int parseDelay(const std::string& text) {
+  const int value = allDigits(text) && text.size() <= 5 ? std::stoi(text) : -1;
+  if (value < 0 || value > kMaxComputerDelay)
+    throw OptionsError("--computer-delay needs milliseconds from 0 to " + std::to_string(kMaxComputerDelay) +
+                       ", not '" + text + "'");
+  return value;
+}
+
+void parseComputer(Options& o, const std::string& text) {
+  if (text == "1") o.computerOne = true;
+  else if (text == "2") o.computerTwo = true;
+  else if (text == "both") o.computerOne = o.computerTwo = true;
+  else throw OptionsError("--computer needs 1, 2 or both, not '" + text + "'");
+}
+
+std::string parseLevel(const std::string& text) {
+  if (text != "easy" && text != "normal")
+    throw OptionsError("--computer-level needs easy or normal, not '" + text + "'");
+  return text;
+}
+
 int parseScale(const std::string& text) {
   const int value = allDigits(text) && text.size() <= 2 ? std::stoi(text) : 0;
   if (value < 1 || value > kMaxScale)
@@ -46,7 +70,8 @@ bool isFlag(const std::string& name) {
 
 bool takesValue(const std::string& name) {
   return name == "--seed" || name == "--keys" || name == "--keys-file" || name == "--dir" ||
-         name == "--out" || name == "--record" || name == "--replay" || name == "--scale";
+         name == "--out" || name == "--record" || name == "--replay" || name == "--scale" ||
+         name == "--computer" || name == "--computer-delay" || name == "--computer-level";
 }
 
 // Paths may not be empty; a key script may (it presses nothing).
@@ -67,6 +92,9 @@ void apply(Options& o, const std::string& name, const std::string& value) {
   else if (name == "--out") o.out = value;
   else if (name == "--record") o.record = value;
   else if (name == "--replay") o.replay = value;
+  else if (name == "--computer") parseComputer(o, value);
+  else if (name == "--computer-delay") o.computerDelayMs = parseDelay(value);
+  else if (name == "--computer-level") o.computerLevel = parseLevel(value);
 }
 
 void checkCombinations(const Options& o, const std::vector<std::string>& seen) {
@@ -76,7 +104,8 @@ void checkCombinations(const Options& o, const std::vector<std::string>& seen) {
   };
   notTogether("--keys", "--keys-file");
   // A recording holds its own seed and keys.
-  for (const char* other : {"--seed", "--keys", "--keys-file", "--record"}) notTogether("--replay", other);
+  // ... and the computer's keys among them.
+  for (const char* other : {"--seed", "--keys", "--keys-file", "--record", "--computer"}) notTogether("--replay", other);
   if (!o.headless) {
     for (const char* headlessOnly : {"--keys", "--keys-file"})
       if (given(headlessOnly)) throw OptionsError(std::string(headlessOnly) + " needs --headless");
@@ -91,6 +120,7 @@ void checkCombinations(const Options& o, const std::vector<std::string>& seen) {
 std::string usageLine() {
   return "usage: vastaron [--seed N] [--dir DIR] [--fullscreen] [--scale N] [--integer-scale] [--mute]\n"
          "                [--record FILE | --replay FILE] [--out DIR]\n"
+         "                [--computer 1|2|both] [--computer-delay MS] [--computer-level easy|normal]\n"
          "                [--headless [--keys TEXT | --keys-file FILE]] [--help] [--version]";
 }
 
@@ -119,6 +149,15 @@ std::string helpText() {
          "  --out DIR         where the run leaves screen.txt, screen.png, sound.txt and\n"
          "                    state.sav when it ends (headless default: the current\n"
          "                    directory; the window writes them only when asked)\n"
+         "  --computer 1|2|both  the computer plays player 1, player 2 or both (with\n"
+         "                    both it also passes the title and the overview, so a\n"
+         "                    headless run with no keys plays a whole game)\n"
+         "  --computer-delay MS  the window waits MS milliseconds between the\n"
+         "                    computer's keys (default 120; 0: at once; headless\n"
+         "                    never waits)\n"
+         "  --computer-level easy|normal  normal (the default) weighs danger, repairs\n"
+         "                    and markets; easy shoots what it can and goes for the\n"
+         "                    nearest enemy\n"
          "  --headless        run without a window or sound, on a scripted keyboard\n"
          "  --keys TEXT       the key script: each character is a key press;\n"
          "                    {Enter} {Esc} {Bksp} {Tab} {Space} {Up} {Down} {Left}\n"
@@ -131,7 +170,9 @@ std::string helpText() {
          "  --version         show the version\n"
          "\n"
          "In the window F12 saves the screen as vastaron-DATE-TIME.png in the game\n"
-         "directory.\n";
+         "directory, and F2 hands the player whose turn it is to the computer or\n"
+         "takes it back (in the browser too: vastaron.html?computer=2 starts with the\n"
+         "computer as player 2).\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {

@@ -25,6 +25,10 @@ struct Options {
   std::optional<int> scale;  // window of scale x 640x480
   bool integerScale = false;
   bool mute = false;
+  // The computer opponent.
+  bool computerOne = false, computerTwo = false;  // --computer 1|2|both
+  std::optional<int> computerDelayMs;             // --computer-delay MS
+  std::string computerLevel = "normal";           // --computer-level easy|normal
 
   bool operator==(const Options&) const = default;
 };

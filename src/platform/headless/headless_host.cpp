@@ -34,6 +34,12 @@ void HeadlessHost::press(Screen& screen, const std::string& key) {
 }
 
 void HeadlessHost::pollScript(Screen& screen, int emptyPolls) {
+  if (computer_) {
+    computerKeys_.clear();
+    computer_->keysAt(screen, emptyPolls, computerKeys_);
+    for (const auto& key : computerKeys_) press(screen, key);
+    if (!computerKeys_.empty() || computer_->answersNow(screen)) return;
+  }
   if (emptyPolls < kScriptedKeyPolls) return;
   while (next_ < script_.size() && script_[next_].kind == ScriptStep::Kind::Snap) {
     takeSnapshot(screen);

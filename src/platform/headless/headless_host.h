@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/computer_keys.h"
 #include "platform/common/key_script.h"
 #include "platform/common/record_file.h"
 #include "platform/common/run_outputs.h"
@@ -32,6 +33,9 @@ class HeadlessHost : public Host {
   void recordTo(KeyRecorder* recorder) { recorder_ = recorder; }
   // Plays a recording instead of the script: each key at its recorded poll.
   void replay(KeyPlayback playback) { playback_ = std::move(playback); }
+  // The computer answers the waits of the players it plays (not owned); the
+  // script types for the others.
+  void computerKeys(ComputerKeys* computer) { computer_ = computer; }
 
   void poll(Screen& screen, int emptyPolls) override;
   void tone(float frequency, float ticks) override;
@@ -54,6 +58,8 @@ class HeadlessHost : public Host {
   std::size_t next_ = 0;
   std::optional<KeyPlayback> playback_;
   KeyRecorder* recorder_ = nullptr;
+  ComputerKeys* computer_ = nullptr;
+  std::vector<std::string> computerKeys_;
   std::uint64_t polls_ = 0;
   std::string outDirectory_;
   std::vector<Tone> tones_;

@@ -63,13 +63,25 @@ int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program
   HeadlessHost host(std::move(script), settings.outDirectory);
   if (settings.replay) host.replay(KeyPlayback(settings.replay->keys));
   host.recordTo(recorder.get());
+  std::optional<ComputerKeys> computer;
+  if (settings.computer) {
+    ComputerSettings headless = *settings.computer;
+    headless.delayMs = 0;  // headless never waits
+    computer.emplace(headless);
+    host.computerKeys(&*computer);
+  }
   auto screen = std::make_unique<Screen>();
   screen->setHost(&host);
   screen->setDirectory(settings.gameDirectory);
   const GamePaths paths{settings.gameDirectory, settings.dataDirectory};
 
   ProgramOutcome outcome;
-  bool failed = !runGamesReporting(*screen, paths, seed, program, outcome, err);
+  const ProgramFunction played = [&](Game& g) {
+    if (computer) computer->attach(&g);
+    program(g);
+  };
+  bool failed = !runGamesReporting(*screen, paths, seed, played, outcome, err);
+  if (computer) computer->attach(nullptr);
 
   if (!failed && host.replayKeysLeft() > 0) {
     err << "vastaron: the game ended with " << host.replayKeysLeft()

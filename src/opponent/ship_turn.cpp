@@ -1,0 +1,269 @@
+// A ship's turn, scored: shots from where the ship stands, every cell it can
+// reach, a visit where it stands, a shot after a retro move, and skipping.
+#include "opponent/ship_turn.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "opponent/visits.h"
+#include "opponent/weights.h"
+#include "ports/planet_landing.h"
+#include "ports/prices.h"
+
+namespace vastaron::opponent {
+namespace {
+
+constexpr float kShotRange = 3;
+constexpr float kWarperSight = 12;  // the warper is seen when it is on the map view
+constexpr float kWarperReach = 3;
+constexpr float kLocalRadius = 10;  // who counts for the local balance of strength
+
+// Where a ship is going: a cell to stand on (a port, a planet) or a target to
+// come within shot of.
+struct Goal {
+  bool valid = false;
+  Cell at;
+  bool exact = false;
+  const char* reason = "";
+};
+
+struct Context {
+  const GameState& s;
+  Level level;
+  Board b;
+  Unit u;
+  float riskWeight = 1;
+  Goal goal;
+};
+
+bool isMiner(const Unit& u) { return u.cargoPods > u.weaponPods; }
+
+// Losses weigh less as the game goes on, and less where we are the stronger.
+float riskWeightFor(const Board& b, const Unit& u, int rounds) {
+  const float time = std::max(kLeastRiskWeight, 1 - static_cast<float>(rounds) / kRoundsToBoldness);
+  float ours = 0, theirs = 0;
+  for (const Unit& m : b.mine)
+    if (distance(m.at, u.at) <= kLocalRadius) ours += m.expectedDamage() * m.armor;
+  for (const Unit& e : b.theirs)
+    if (distance(e.at, u.at) <= kLocalRadius + e.speed) theirs += e.expectedDamage() * e.armor;
+  const float balance = theirs <= 0 ? 0.5f : std::clamp(2 * theirs / (ours + theirs), 0.4f, 1.4f);
+  return kRiskWeight * time * balance;
+}
+
+float hazardAt(const Context& c, Cell cell) { return nearBlackHole(c.s, cell) ? kBlackHoleShare * c.u.value : 0; }
+
+float warperBonus(const Context& c, Cell cell) {
+  if (c.level == Level::Easy) return 0;
+  const float wx = c.s.warperX, wy = c.s.warperY;
+  const Unit& u = c.u;
+  if (distance(static_cast<float>(u.at.x), static_cast<float>(u.at.y), wx, wy) > kWarperSight) return 0;
+  if (distance(static_cast<float>(cell.x), static_cast<float>(cell.y), wx, wy) > kWarperReach) return 0;
+  const float perArmor = u.value / std::max(1.0f, u.fullArmor);
+  return (u.fullArmor - u.armor) * kWarperRepairShare * perArmor + (u.retros ? 0 : kWarperRetrosValue / 2);
+}
+
+// Every enemy cell a shot could be aimed at: its ships and its StarPort.
+std::vector<Cell> enemyCells(const Board& b) {
+  std::vector<Cell> cells;
+  for (const Unit& e : b.theirs)
+    if (std::find(cells.begin(), cells.end(), e.at) == cells.end()) cells.push_back(e.at);
+  if (b.enemyPortStands() && std::find(cells.begin(), cells.end(), b.enemyPort()) == cells.end())
+    cells.push_back(b.enemyPort());
+  return cells;
+}
+
+// The best shot open from `cell` next turn, at its share.
+float nextShotFrom(const Context& c, Cell cell) {
+  float best = 0;
+  for (Cell t : enemyCells(c.b)) {
+    if (distance(cell, t) > kShotRange) continue;
+    const ShotTarget target = targetAt(c.b, t);
+    if (target.kind == ShotTarget::None) continue;
+    const float share = target.kind == ShotTarget::Port ? kNextPortShotShare : kNextShotShare;
+    best = std::max(best, shotGain(c.b, c.u, target) * share);
+  }
+  return best;
+}
+
+Goal repairGoal(const Context& c) {
+  const float credits = c.s.player[c.b.me].credits;
+  if (c.level == Level::Easy || c.u.armor > kRepairShare * c.u.fullArmor) return {};
+  const bool home = c.b.myPortStands() && credits >= kStarPortRepairPrice;
+  const bool spacePort = credits >= kSpacePortRepairPrice;
+  if (!home && !spacePort) return {};
+  const Cell at = home && (!spacePort || distance(c.u.at, c.b.myPort()) <= distance(c.u.at, Cell{0, 0}) + 6)
+                      ? c.b.myPort()
+                      : Cell{0, 0};
+  return {true, at, true, "damaged: home for repairs"};
+}
+
+Goal attackGoal(const Context& c) {
+  Goal goal;
+  float best = -1;
+  auto consider = [&](Cell at, float value) {
+    const float turns = std::max(0.0f, distance(c.u.at, at) - kShotRange) / std::max(1.0f, c.u.speed);
+    const float score = c.level == Level::Easy ? -distance(c.u.at, at) : value / (1 + kTargetTravelDiscount * turns);
+    if (score > best) {
+      best = score;
+      goal = {true, at, false, "towards the enemy"};
+    }
+  };
+  for (const Unit& e : c.b.theirs) {
+    float value = e.value + e.expectedDamage() * kThreatRemovedPerDamage;
+    if (c.b.myPortStands() && distance(e.at, c.b.myPort()) <= kDefenceRadius) value *= 1 + kDefenceBonus;
+    consider(e.at, value);
+  }
+  if (c.b.enemyPortStands()) consider(c.b.enemyPort(), kStarPortValue);
+  return goal;
+}
+
+Goal marketGoal(const Context& c) {
+  const auto market = bestMarket(c.b, c.u);
+  if (!market) return {};
+  return {true, market->at, true, market->home ? "cargo home to the better price" : "cargo to the Space Port's better price"};
+}
+
+Goal miningGoal(const Context& c) {
+  const Unit& u = c.u;
+  const float capacity = static_cast<float>(u.cargoPods) * kTonsPerCargoPod;
+  if (u.cargo >= kHoldShareToSell * capacity) return marketGoal(c);
+  const Player& me = c.s.player[c.b.me];
+  Goal goal;
+  float best = 0;
+  for (int w = 1; w <= kPlanets; ++w) {
+    const Planet& p = c.s.planet[w];
+    const Cell at{static_cast<int>(p.x), static_cast<int>(p.y)};
+    const float turns = std::ceil(distance(u.at, at) / std::max(1.0f, u.speed));
+    float value = 0;
+    if (p.robots == 0) {
+      value = kRobotsValue;
+    } else {
+      const float tons = std::min(capacity - u.cargo, p.minerals);
+      value = tons * std::max(cargoValueAt(distance(p.x, p.y, me.portX, me.portY)), kSpacePortPricePerTon);
+    }
+    // A planet where the enemy stands in reach is no place to mine.
+    for (const Unit& e : c.b.theirs)
+      if (distance(e.at, at) <= e.reach()) value = 0;
+    const float score = value - turns * kTurnCost;
+    if (score > best) {
+      best = score;
+      goal = {true, at, true, p.robots == 0 ? "a fresh planet for mining robots" : "minerals to load"};
+    }
+  }
+  if (goal.valid) return goal;
+  if (u.cargo > 0) return marketGoal(c);
+  return {};
+}
+
+Goal goalFor(const Context& c) {
+  if (isMiner(c.u)) {
+    Goal g = miningGoal(c);
+    if (g.valid) return g;
+  }
+  Goal g = repairGoal(c);
+  if (g.valid) return g;
+  return attackGoal(c);
+}
+
+float effectiveDistance(const Goal& g, Cell cell) {
+  const float d = distance(cell, g.at);
+  return g.exact ? d : std::max(0.0f, d - kShotRange);
+}
+
+float progressTo(const Context& c, Cell cell) {
+  if (!c.goal.valid) return 0;
+  float p = (effectiveDistance(c.goal, c.u.at) - effectiveDistance(c.goal, cell)) * kProgressPerCell;
+  if (c.goal.exact && cell == c.goal.at && !(c.u.at == c.goal.at)) p += 2 * kProgressPerCell;
+  return p;
+}
+
+// The loss a cell risks, at the risk weight, with a black hole's share.
+float dangerAt(const Context& c, Cell cell) { return c.riskWeight * riskAt(c.b, c.u, cell) + hazardAt(c, cell); }
+
+void addShots(const Context& c, std::vector<ShipAction>& out) {
+  const float danger = dangerAt(c, c.u.at);
+  for (Cell t : enemyCells(c.b)) {
+    if (distance(c.u.at, t) > kShotRange) continue;
+    const ShotTarget target = targetAt(c.b, t);
+    if (target.kind == ShotTarget::None) continue;
+    ShipAction a{ActionKind::Attack, c.u.at, t, 0, ""};
+    if (c.level == Level::Easy) {
+      // Greedy: the weakest target in reach, always before anything else.
+      const float armor = target.kind == ShotTarget::Port ? c.s.player[c.b.enemy].portArmor : target.ship->armor;
+      a.score = 1e6f - armor;
+      a.reason = "the weakest target in reach";
+    } else {
+      a.score = shotGain(c.b, c.u, target) - danger;
+      a.reason = target.kind == ShotTarget::Port ? "a shot at the enemy StarPort" : "a shot at an enemy ship";
+    }
+    out.push_back(a);
+  }
+}
+
+void addMoves(const Context& c, std::vector<ShipAction>& out) {
+  for (Cell cell : reachableCells(c.u)) {
+    if (nearBlackHole(c.s, cell) && !(cell == c.u.at)) continue;  // never into a black hole's reach
+    ShipAction a;
+    a.kind = cell == c.u.at ? ActionKind::Skip : ActionKind::Move;
+    a.moveTo = cell;
+    a.score = progressTo(c, cell) + nextShotFrom(c, cell) - dangerAt(c, cell) + warperBonus(c, cell);
+    a.reason = a.kind == ActionKind::Skip ? "stay: nothing better" : c.goal.valid ? c.goal.reason : "out of danger";
+    if (c.level == Level::Easy) a.score = progressTo(c, cell) - hazardAt(c, cell);
+    out.push_back(a);
+  }
+}
+
+void addRetroShots(const Context& c, std::vector<ShipAction>& out) {
+  if (c.level == Level::Easy || !c.u.retros) return;
+  const std::vector<Cell> cells = reachableCells(c.u);
+  for (Cell t : enemyCells(c.b)) {
+    if (distance(c.u.at, t) > c.u.speed + kShotRange) continue;
+    const ShotTarget target = targetAt(c.b, t);
+    if (target.kind == ShotTarget::None) continue;
+    const float gain = shotGain(c.b, c.u, target);
+    ShipAction best{ActionKind::RetroAttack, c.u.at, t, -1e30f, "retro move and a shot first"};
+    for (Cell cell : cells) {
+      if (distance(cell, t) > kShotRange || nearBlackHole(c.s, cell)) continue;
+      const float score = gain - dangerAt(c, cell) - kRetrosUseCost;
+      if (score > best.score) {
+        best.score = score;
+        best.moveTo = cell;
+      }
+    }
+    if (best.score > -1e29f) out.push_back(best);
+  }
+}
+
+void addVisit(const Context& c, const TurnNotes& notes, std::vector<ShipAction>& out) {
+  if (c.s.placeKind == 0 || notes.visited) return;
+  const MenuChoice visit = visitWorth(c.s, c.level);
+  if (visit.value <= 0) return;
+  ShipAction a{ActionKind::Visit, c.u.at, c.u.at, 0, visit.reason};
+  // A visit that leaves the action to the ship comes first: it costs nothing.
+  a.score = visit.spends ? visit.value + 2 * kProgressPerCell - dangerAt(c, c.u.at) : 1e7f;
+  out.push_back(a);
+}
+
+}  // namespace
+
+std::vector<ShipAction> shipCandidates(const GameState& s, Level level, const TurnNotes& notes, int rounds) {
+  Context c{s, level, readBoard(s, s.currentPlayer), unitOf(s, s.currentPlayer, s.currentShip), 1, {}};
+  c.riskWeight = level == Level::Easy ? 0 : riskWeightFor(c.b, c.u, rounds);
+  c.goal = goalFor(c);
+  std::vector<ShipAction> out;
+  if (c.u.cargo > 0 && c.u.cargoPods == 0 && !notes.jettisoned)
+    out.push_back({ActionKind::Jettison, c.u.at, c.u.at, 2e7f, "cargo without a hold: no port buys it, and it slows the ship"});
+  addVisit(c, notes, out);
+  addShots(c, out);
+  addRetroShots(c, out);
+  addMoves(c, out);
+  std::stable_sort(out.begin(), out.end(), [](const ShipAction& a, const ShipAction& b) { return a.score > b.score; });
+  return out;
+}
+
+ShipAction decideShipAction(const GameState& s, Level level, const TurnNotes& notes, int rounds) {
+  const auto all = shipCandidates(s, level, notes, rounds);
+  return all.empty() ? ShipAction{} : all.front();
+}
+
+}  // namespace vastaron::opponent

@@ -34,6 +34,7 @@ class Seat {
   virtual ~Seat() = default;
   virtual void observe(const GameState&) {}
   virtual std::string key(const GameState& s, const Screen& screen) = 0;
+  virtual std::string reason() const { return ""; }
 };
 
 class ComputerSeat : public Seat {
@@ -41,6 +42,7 @@ class ComputerSeat : public Seat {
   ComputerSeat(int player, opponent::Level level) : player_(player, level) {}
   void observe(const GameState& s) override { player_.observe(s); }
   std::string key(const GameState& s, const Screen& screen) override { return player_.nextKey(s, screen.keyWait()); }
+  std::string reason() const override { return player_.lastReason(); }
 
  private:
   opponent::ComputerPlayer player_;
@@ -119,6 +121,12 @@ class MatchHost : public Host {
     } else {
       key = seats_[seat]->key(s, screen);
     }
+    if (traceFrom_ > 0 && rounds >= traceFrom_) {
+      const Ship& ship = s.ship[s.currentPlayer][s.currentShip];
+      std::printf("round %d p%d s%d (%g,%g) a%g %s: %s (%s)\n", rounds, s.currentPlayer, s.currentShip, ship.x,
+                  ship.y, ship.armor, waitPlaceName(screen.keyWait().place),
+                  key.size() == 2 ? "{ext}" : key.c_str(), seats_[seat]->reason().c_str());
+    }
     screen.pushKey(key);
   }
   void tone(float, float) override {}
@@ -133,6 +141,7 @@ class MatchHost : public Host {
   int roundLimit_;
   const Game* game_ = nullptr;
   int lastPlayer_ = 0;
+  int traceFrom_ = std::getenv("VASTARON_TOURNAMENT_TRACE") ? std::atoi(std::getenv("VASTARON_TOURNAMENT_TRACE")) : 0;
 };
 
 struct Totals {
@@ -164,6 +173,20 @@ GameResult playGame(const std::string& against, int normalSeat, std::uint64_t se
   totals.decisionNanos += host.decisionNanos;
   totals.maxDecisionNanos = std::max(totals.maxDecisionNanos, host.maxDecisionNanos);
   totals.keys += host.timedKeys;
+  if (std::getenv("VASTARON_TOURNAMENT_STATE")) {
+    const GameState& f = outcome.finalState;
+    for (int p = 1; p <= kPlayers; ++p) {
+      std::printf("player %d: port (%g,%g) armor %g credits %g\n", p, f.player[p].portX, f.player[p].portY,
+                  f.player[p].portArmor, f.player[p].credits);
+      for (int slot = 1; slot <= kMaxShips; ++slot) {
+        const Ship& sh = f.ship[p][slot];
+        if (sh.active != 1) continue;
+        std::printf("  %2d (%g,%g) pods %g %s%s%s%s r%s c%g armor %g cargo %g\n", slot, sh.x, sh.y, sh.podCount,
+                    sh.pod[1].c_str(), sh.pod[2].c_str(), sh.pod[3].c_str(), sh.pod[4].c_str(), sh.retros.c_str(),
+                    sh.control, sh.armor, sh.cargo);
+      }
+    }
+  }
   GameResult r;
   r.rounds = std::min(host.rounds, roundLimit);
   if (outcome.reason == ProgramEnd::Reason::GameOver) {

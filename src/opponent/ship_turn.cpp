@@ -34,20 +34,57 @@ struct Context {
   Unit u;
   float riskWeight = 1;
   Goal goal;
+  // Our strength near the ship over the enemy's (shots times armor).
+  float balance = 1;
+  // Where our support is: our other fighting ships, else our StarPort.
+  bool supportKnown = false;
+  float supportX = 0, supportY = 0;
+  float boldness = 1;  // 1 at the start, down to kLeastRiskWeight late in the game
 };
 
 bool isMiner(const Unit& u) { return u.cargoPods > u.weaponPods; }
 
-// Losses weigh less as the game goes on, and less where we are the stronger.
-float riskWeightFor(const Board& b, const Unit& u, int rounds) {
-  const float time = std::max(kLeastRiskWeight, 1 - static_cast<float>(rounds) / kRoundsToBoldness);
+// Ours over theirs near the ship: shots times armor.
+float localBalance(const Board& b, const Unit& u) {
   float ours = 0, theirs = 0;
   for (const Unit& m : b.mine)
     if (distance(m.at, u.at) <= kLocalRadius) ours += m.expectedDamage() * m.armor;
   for (const Unit& e : b.theirs)
     if (distance(e.at, u.at) <= kLocalRadius + e.speed) theirs += e.expectedDamage() * e.armor;
-  const float balance = theirs <= 0 ? 0.5f : std::clamp(2 * theirs / (ours + theirs), 0.4f, 1.4f);
-  return kRiskWeight * time * balance;
+  return theirs <= 0 ? 10 : ours / theirs;
+}
+
+float timeShare(int rounds) { return std::max(kLeastRiskWeight, 1 - static_cast<float>(rounds) / kRoundsToBoldness); }
+
+// Losses weigh less as the game goes on, and less where we are the stronger.
+float riskWeightFor(float balance, int rounds) {
+  const float share = std::clamp(2 / (1 + balance), 0.4f, 1.4f);
+  return kRiskWeight * timeShare(rounds) * share;
+}
+
+void findSupport(Context& c) {
+  float x = 0, y = 0, n = 0;
+  for (const Unit& m : c.b.mine) {
+    if (m.slot == c.u.slot || isMiner(m)) continue;
+    x += static_cast<float>(m.at.x) * m.expectedDamage();
+    y += static_cast<float>(m.at.y) * m.expectedDamage();
+    n += m.expectedDamage();
+  }
+  if (n > 0) {
+    c.supportKnown = true;
+    c.supportX = x / n;
+    c.supportY = y / n;
+  } else if (c.b.myPortStands()) {
+    c.supportKnown = true;
+    c.supportX = static_cast<float>(c.b.myPort().x);
+    c.supportY = static_cast<float>(c.b.myPort().y);
+  }
+}
+
+// Nearer our support: where a ship that steps back should go.
+float supportAt(const Context& c, Cell cell) {
+  if (!c.supportKnown || c.level == Level::Easy) return 0;
+  return -kRallyPerCell * distance(static_cast<float>(cell.x), static_cast<float>(cell.y), c.supportX, c.supportY);
 }
 
 float hazardAt(const Context& c, Cell cell) { return nearBlackHole(c.s, cell) ? kBlackHoleShare * c.u.value : 0; }
@@ -99,7 +136,7 @@ Goal repairGoal(const Context& c) {
 
 Goal attackGoal(const Context& c) {
   Goal goal;
-  float best = -1;
+  float best = -1e30f;
   auto consider = [&](Cell at, float value) {
     const float turns = std::max(0.0f, distance(c.u.at, at) - kShotRange) / std::max(1.0f, c.u.speed);
     const float score = c.level == Level::Easy ? -distance(c.u.at, at) : value / (1 + kTargetTravelDiscount * turns);
@@ -181,7 +218,11 @@ float progressTo(const Context& c, Cell cell) {
 float dangerAt(const Context& c, Cell cell) { return c.riskWeight * riskAt(c.b, c.u, cell) + hazardAt(c, cell); }
 
 void addShots(const Context& c, std::vector<ShipAction>& out) {
-  const float danger = dangerAt(c, c.u.at);
+  // An enemy in reach at the start of our turn gave us the first shot: when
+  // we are the stronger here, the exchange that follows is ours, and stepping
+  // out of reach only makes it follow us.
+  const float strike = c.balance >= kEngageBalance * c.boldness ? kFirstStrikeShare : 1;
+  const float danger = c.riskWeight * strike * riskAt(c.b, c.u, c.u.at) + hazardAt(c, c.u.at);
   for (Cell t : enemyCells(c.b)) {
     if (distance(c.u.at, t) > kShotRange) continue;
     const ShotTarget target = targetAt(c.b, t);
@@ -206,7 +247,8 @@ void addMoves(const Context& c, std::vector<ShipAction>& out) {
     ShipAction a;
     a.kind = cell == c.u.at ? ActionKind::Skip : ActionKind::Move;
     a.moveTo = cell;
-    a.score = progressTo(c, cell) + nextShotFrom(c, cell) - dangerAt(c, cell) + warperBonus(c, cell);
+    a.score = progressTo(c, cell) + nextShotFrom(c, cell) - dangerAt(c, cell) + warperBonus(c, cell) +
+              supportAt(c, cell) - supportAt(c, c.u.at);
     a.reason = a.kind == ActionKind::Skip ? "stay: nothing better" : c.goal.valid ? c.goal.reason : "out of danger";
     if (c.level == Level::Easy) a.score = progressTo(c, cell) - hazardAt(c, cell);
     out.push_back(a);
@@ -248,7 +290,10 @@ void addVisit(const Context& c, const TurnNotes& notes, std::vector<ShipAction>&
 
 std::vector<ShipAction> shipCandidates(const GameState& s, Level level, const TurnNotes& notes, int rounds) {
   Context c{s, level, readBoard(s, s.currentPlayer), unitOf(s, s.currentPlayer, s.currentShip), 1, {}};
-  c.riskWeight = level == Level::Easy ? 0 : riskWeightFor(c.b, c.u, rounds);
+  c.balance = localBalance(c.b, c.u);
+  c.boldness = timeShare(rounds);
+  findSupport(c);
+  c.riskWeight = level == Level::Easy ? 0 : riskWeightFor(c.balance, rounds);
   c.goal = goalFor(c);
   std::vector<ShipAction> out;
   if (c.u.cargo > 0 && c.u.cargoPods == 0 && !notes.jettisoned)

@@ -25,6 +25,13 @@ constexpr float kNextPortShotShare = 0.8f;
 constexpr float kRiskWeight = 1.0f;
 constexpr float kLeastRiskWeight = 0.35f;
 constexpr float kRoundsToBoldness = 90;
+// With an enemy already in reach, we shoot first; where our strength is at
+// least this share of theirs, the danger of staying counts at this share.
+constexpr float kEngageBalance = 0.8f;
+constexpr float kFirstStrikeShare = 0.3f;
+// A ship with nothing better to do keeps near our other fighting ships: a
+// little per cell, so that it only breaks ties between equal cells.
+constexpr float kRallyPerCell = 40;
 // Ending an action within reach of a black hole risks the ship at one half a
 // hole: never worth it.
 constexpr float kBlackHoleShare = 0.5f;

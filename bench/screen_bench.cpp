@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "page_memset.h"
 #include "screen/screen.h"
@@ -93,6 +94,19 @@ void BM_ScreenFullScreenArc(benchmark::State& state) {
   measure(state, [&] { s.circle(320, 175, 239, 1 + (++c & 7), 0.5f, 5.5f); });
 }
 BENCHMARK(BM_ScreenFullScreenArc);
+
+// A hundred thousand keys arriving at one poll (a replay's worth) and read
+// one by one: each key costs the same however many wait behind it.
+void BM_ScreenHundredThousandQueuedKeys(benchmark::State& state) {
+  Screen s;
+  const std::vector<std::string> keys(100000, "x");
+  measure(state, [&] {
+    s.pushKeys(keys);
+    while (!s.inkey().empty()) {
+    }
+  });
+}
+BENCHMARK(BM_ScreenHundredThousandQueuedKeys);
 
 }  // namespace
 }  // namespace vastaron

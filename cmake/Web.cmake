@@ -4,8 +4,12 @@
 # picture file).
 set(NODE_PATH_ENV "/usr/share/nodejs")
 
-# The web page shares the desktop program's start-up and restart loop.
-file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp src/platform/common/program_loop.cpp)
+# The web page shares the desktop program's start-up and restart loop, and its
+# key journal, record files and replays.
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
+foreach(common program_loop key_journal key_sources key_script record_file read_file)
+  list(APPEND WEB_SOURCES src/platform/common/${common}.cpp)
+endforeach()
 add_executable(vastaron ${WEB_SOURCES})
 target_link_libraries(vastaron PRIVATE vastaron_game)
 set_target_properties(vastaron PROPERTIES SUFFIX ".js")
@@ -16,12 +20,19 @@ target_link_options(vastaron PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=_main,_vastaron_screen_text,_vastaron_state_text"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_vastaron_screen_text,_vastaron_state_text,_vastaron_record_text"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   "--preload-file=${CMAKE_CURRENT_SOURCE_DIR}/data/VASTARON.DAT@/data/VASTARON.DAT")
-add_custom_command(TARGET vastaron POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different
-          ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_SOURCE_DIR}/web/vastaron-page.js
-          $<TARGET_FILE_DIR:vastaron>/)
+# The page's own files are copied whenever they change, not only when the
+# program is linked again.
+set(VASTARON_PAGE_FILES)
+foreach(name index.html vastaron-page.js)
+  add_custom_command(OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_CURRENT_SOURCE_DIR}/web/${name}"
+            "${CMAKE_CURRENT_BINARY_DIR}/${name}"
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/${name}")
+  list(APPEND VASTARON_PAGE_FILES "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+endforeach()
+add_custom_target(vastaron_page ALL DEPENDS ${VASTARON_PAGE_FILES})
 # emscripten's link step runs node tools that need Debian's node modules.
 set_property(TARGET vastaron PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=${NODE_PATH_ENV}")

@@ -227,28 +227,35 @@ TEST(FunctionKeys, OverviewPageShowsTheGalaxyAndReturnsToPlay) {
   EXPECT_TRUE(back.backInPlay());
 }
 
-TEST(FunctionKeys, OverviewOverTheOptionsBoxLeavesTheMenuWaiting) {
-  PlayScreen p;
-  EXPECT_FALSE(p.play("{F1}{F10}"));
-  EXPECT_EQ(p.s.visiblePageNumber(), 1);
-  EXPECT_EQ(p.t.text(23), "Press any key to continue...");
-  EXPECT_EQ(p.t.text(11), "");  // the overview replaced the box
+// A key opened inside the other gives the other's page back when it returns:
+// the player sees the box, or the overview, that still waits for its key.
+TEST(FunctionKeys, EitherKeyInsideTheOtherGivesTheOthersPageBack) {
+  struct Case {
+    const char* first;   // the page this opens is shown...
+    const char* inside;  // ...again after this
+  };
+  for (const Case c : {Case{"{F1}", "{F10}k"}, Case{"{F1}5", "{F10}k"}, Case{"{F10}", "{F1}1"},
+                       Case{"{F10}", "{F1}5m"}}) {
+    SCOPED_TRACE(std::string(c.first) + c.inside);
+    PlayScreen opened;
+    EXPECT_FALSE(opened.play(c.first));
+    PlayScreen p;
+    EXPECT_FALSE(p.play(std::string(c.first) + c.inside));
+    EXPECT_EQ(p.s.visiblePageNumber(), 1);
+    EXPECT_EQ(p.s.activePage(), 1);
+    EXPECT_TRUE(p.s.page(1) == opened.s.page(1));
+    EXPECT_EQ(p.s.foreground(), opened.s.foreground());
+    EXPECT_TRUE(p.pageZeroUnchanged());
+  }
 
-  // Back from the overview: play is seen again, the box is gone, and the menu
-  // still waits for its key.
-  PlayScreen waiting;
-  EXPECT_FALSE(waiting.play("{F1}{F10}k"));
-  EXPECT_EQ(waiting.s.visiblePageNumber(), 0);
-  EXPECT_TRUE(waiting.pageZeroUnchanged());
-
-  // "5" then still works, and its confirmation is drawn on page 1, not over
-  // the play screen.
+  // The options box seen again still takes its keys: "5" and its
+  // confirmation on page 1 in the box's yellow, then play.
   PlayScreen five;
   EXPECT_FALSE(five.play("{F1}{F10}k5"));
   EXPECT_EQ(five.t.state.optionsPending, 1);
   EXPECT_EQ(five.s.visiblePageNumber(), 1);
   EXPECT_TRUE(five.t.row(11).find("AUTO GAME OPTIONS ACTIVATED.") != std::string::npos);
-  EXPECT_TRUE(cellInk(five.s, 1, 11, 30, 14));  // yellow, though the overview left white
+  EXPECT_TRUE(cellInk(five.s, 1, 11, 30, 14));
   EXPECT_TRUE(five.pageZeroUnchanged());
 
   PlayScreen done;

@@ -145,6 +145,41 @@ TEST(GameE2E, BothPlayersNamedDeadWhenTheWinnerHasLostItsStarPortToo) {
   EXPECT_EQ(trimRight(dead.shown[3]), "Press any key to continue...");
 }
 
+// F10 inside the options box, then a key: the box that still waits for its
+// key is what the player sees, so its "0" is a visible choice.
+TEST(GameE2E, OverviewInsideTheOptionsBoxReturnsToTheBox) {
+  E2E t;
+  t.script("  {F1}{F10} 2");
+  EXPECT_EQ(t.play([&] { runProgram(t.game); }), ProgramEnd::Reason::ScriptEnded);
+  const SnapHost::Snap& last = t.snap.snaps.back();
+  EXPECT_EQ(last.visible, 1);
+  EXPECT_EQ(trimRight(columnsOf(last.shown[12], 32, 49)), "║ 0-QUIT         ║");
+  EXPECT_EQ(t.panel(last, 3), "SHIP #: 1");  // over the ship screen
+  // The "2" went to the box, which ignores it; the ship still waits.
+  EXPECT_EQ(t.state.currentShip, 1);
+}
+
+// A refused ship name does not scroll the design screen: the prompt is asked
+// again in place and the screen ends as a name taken at once leaves it.
+TEST(GameE2E, RefusedShipNameKeepsTheDesignScreenInPlace) {
+  E2E plain;
+  plain.script("  00003Bob{Enter}");
+  EXPECT_EQ(plain.play([&] { runProgram(plain.game); }), ProgramEnd::Reason::ScriptEnded);
+  E2E waiting;
+  waiting.script("  00003a,b{Enter}");
+  EXPECT_EQ(waiting.play([&] { runProgram(waiting.game); }), ProgramEnd::Reason::ScriptEnded);
+  const auto& redo = waiting.snap.snaps.back().shown;
+  EXPECT_EQ(trimRight(redo[3]), "                       Welcome to your StarPort, Player 1");
+  EXPECT_EQ(trimRight(redo[4]).substr(0, 15), "Credits: 36500 ");
+  EXPECT_EQ(trimRight(redo[22]), "What name do you wish to give it?");
+  EXPECT_EQ(trimRight(redo[23]), "Redo from start");
+  E2E t;
+  t.script("  00003a,b{Enter}Bob{Enter}");
+  EXPECT_EQ(t.play([&] { runProgram(t.game); }), ProgramEnd::Reason::ScriptEnded);
+  EXPECT_EQ(trimRight(columnsOf(t.snap.snaps.back().shown[24], 1, 39)), "Ship name: S.S. Bob");
+  EXPECT_TRUE(t.screen.visiblePage() == plain.screen.visiblePage());
+}
+
 // The real program: a new game, F1 "5" at the first menu, a round of skips,
 // then the fixture restored from slot 1 and played to its end.
 TEST(GameE2E, HeadlessRunRestoresTheLastBattleAndEndsInGameOver) {

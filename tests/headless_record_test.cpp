@@ -47,6 +47,7 @@ TEST(RecordFile, ReadsHeaderSeedAndKeys) {
   EXPECT_EQ(r.keys[4].poll, 99u);
   EXPECT_EQ(r.keys[4].key, extendedKey(scan::F1));
   EXPECT_TRUE(parseRecording("vastaron-record 1\nseed 1\n").keys.empty());
+  EXPECT_EQ(parseRecording("vastaron-record 1\nseed 1\n999999999999999 a\n").keys.at(0).poll, kLastRecordedPoll);
 }
 
 TEST(RecordFile, MalformedFilesNameTheLine) {
@@ -70,6 +71,9 @@ TEST(RecordFile, MalformedFilesNameTheLine) {
       {"vastaron-record 1\nseed 1\n5 {Snap}\n", "line 3: expected exactly one key press"},
       {"vastaron-record 1\nseed 1\n5 \n", "line 3: expected exactly one key press"},
       {"vastaron-record 1\nseed 1\n9 a\n8 b\n", "line 4: poll 8 comes before the previous key's poll 9"},
+      // Poll numbers no run reaches: 16 digits, the end of the count's range.
+      {"vastaron-record 1\nseed 1\n1000000000000000 a\n", "line 3: poll 1000000000000000 is beyond any run"},
+      {"vastaron-record 1\nseed 1\n18446744073709551615 a\n", "line 3: poll 18446744073709551615 is beyond"},
   };
   for (const auto& c : cases) {
     try {
@@ -105,10 +109,10 @@ TEST_F(Recorded, RecorderWritesWhatTheReaderReads) {
   const fs::path file = dir / "keys.rec";
   {
     KeyRecorder r(file.string(), 77);
-    r.key(3, " ");
-    r.key(3, extendedKey(scan::Up));
-    r.key(250, "\xE9");
-    r.key(251, std::string(1, '\0'));
+    r.keyDelivered(3, " ");
+    r.keyDelivered(3, extendedKey(scan::Up));
+    r.keyDelivered(250, "\xE9");
+    r.keyDelivered(251, std::string(1, '\0'));
     EXPECT_TRUE(r.finish()) << r.error();
   }
   EXPECT_EQ(readFile(file), "vastaron-record 1\nseed 77\n3 {Space}\n3 {Up}\n250 \xC3\xA9\n251 {#0}\n");
@@ -181,6 +185,49 @@ TEST_F(Recorded, KeysArriveAtTheirRecordedPolls) {
   EXPECT_EQ(first.substr(0, 6), "got b ");
   EXPECT_EQ(second.substr(0, 6), "got d ");
   EXPECT_EQ(third.substr(0, 4), "    ");
+}
+
+// A waiting game goes straight to the poll of the next key, however far: the
+// run ends at once, and recording the replay gives back the same polls.
+TEST_F(Recorded, ReplayGoesStraightToAKeyDueFarAhead) {
+  const std::string record =
+      "vastaron-record 1\nseed 1\n30 a\n1000000000000 b\n1000000000000 c\n999999999999999 q\n";
+  HeadlessSettings play;
+  play.replay = parseRecording(record);
+  play.recordFile = (dir / "again.rec").string();
+  ASSERT_EQ(run(play, "out", echoKeys), 0) << errText.str();
+  EXPECT_EQ(outText.str(), "ended: quit\n");
+  EXPECT_EQ(readFile(dir / "again.rec"), record);
+  std::istringstream screen(output("out", "screen.txt"));
+  std::string line;
+  std::vector<std::string> got;
+  while (std::getline(screen, line) && line.rfind("got ", 0) == 0) got.push_back(line.substr(0, 5));
+  // 'c' came with 'b' and fell into the quick polls of the next wait.
+  EXPECT_EQ(got, (std::vector<std::string>{"got a", "got b"}));
+}
+
+// Reads keys without ever waiting until "q", then shows how many came first.
+void countKeys(Game& g) {
+  Screen& s = g.screen;
+  s.setGraphicsMode();
+  int count = 0;
+  for (;;) {
+    const std::string k = s.inkey();
+    if (k == "q") break;
+    if (k == "x") ++count;
+  }
+  s.printText("read " + std::to_string(count));
+  throw ProgramEnd{ProgramEnd::Reason::Quit};
+}
+
+TEST_F(Recorded, AHundredThousandKeysAtOnePollAllReachTheGameInOrder) {
+  std::string record = "vastaron-record 1\nseed 1\n";
+  for (int i = 0; i < 100000; ++i) record += "5 x\n";
+  record += "5 q\n";
+  HeadlessSettings play;
+  play.replay = parseRecording(record);
+  ASSERT_EQ(run(play, "out", countKeys), 0) << errText.str();
+  EXPECT_EQ(output("out", "screen.txt").substr(0, 12), "read 100000 ");
 }
 
 TEST_F(Recorded, GameEndingBeforeTheLastKeyIsAFailure) {

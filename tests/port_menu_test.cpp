@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ports/port_menu.h"
+#include "ports/starport_replacement.h"
 #include "screen/text_reader.h"
 #include "test_game.h"
 
@@ -202,6 +204,43 @@ TEST(PortMenu, RetrosRefusedOrDeclinedChangeNothing) {
   EXPECT_EQ(both.text(3), "");
   EXPECT_EQ(both.credits(), 2999);
   EXPECT_TRUE(both.host.keys.empty());
+}
+
+// The port screens are text printed line after line, which scrolls at the
+// bottom row by design. A refused line at the bottom scrolls like any other
+// line: the screen reads as the run of lines printed, nothing stale mixed in.
+TEST(PortMenu, RefusedLinesAtTheBottomScrollLikeEveryLine) {
+  struct Case {
+    const char* name;
+    std::function<void(Game&)> ask;
+    const char* keys;
+    std::vector<std::string> printed;  // after the screenful of old lines
+  };
+  const std::vector<Case> cases = {
+      {"repair", [](Game& g) { repairShip(g, 400); }, "x{Enter}2{Enter}",
+       {"The ship needs 4 points of armor.", "Each point will cost 400.", "How many will you repair? x",
+        "Redo from start", "How many will you repair? 2", "Done..", ""}},
+      {"location", [](Game& g) { enterPortLocation(g); }, "5{Enter}60,0{Enter}",
+       {"", "Enter new location:  (in the format: #,#)", "(Note- must be within a distance of 60 from 0,0 and",
+        "cannot be placed at a location containing a star or another base)", "Location? 5", "Redo from start",
+        "Location? 60,0", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PortMenuGame t;
+    t.ship().armor = 4;
+    std::vector<std::string> transcript;
+    for (int r = 1; r <= 25; ++r) {
+      transcript.push_back("old line " + std::to_string(r));
+      t.screen.printText(transcript.back(), r < 25);
+    }
+    t.screen.endLine();  // the next line scrolls in
+    t.keys(c.keys);
+    ASSERT_TRUE(t.run([&] { c.ask(t.game); }));
+    transcript.insert(transcript.end(), c.printed.begin(), c.printed.end());
+    const std::vector<std::string> want(transcript.end() - 25, transcript.end());
+    EXPECT_EQ(t.lines(), want);
+  }
 }
 
 }  // namespace

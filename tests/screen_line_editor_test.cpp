@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,52 @@ TEST(ScreenLineEditor, RedoesLinesThatDoNotFit) {
       EXPECT_EQ(std::get<float>(items[0]), 4.0f) << c.bad;
     else
       EXPECT_EQ(std::get<std::string>(items[0]), "ok") << c.bad;
+  }
+}
+
+// On a fixed screen nothing scrolls: the refused line is cleared and asked
+// again at the prompt's place, "Redo from start" covers the row below (above
+// on the last row) only until a line is taken, and the line never wraps.
+TEST(ScreenLineEditor, FixedScreenAsksAgainInPlace) {
+  struct Case {
+    int row, column, messageRow, rowAfter;
+  };
+  // Two refused lines (the second one longer than the row), then a good one.
+  const std::string refused = "1,2\r" + std::string(90, 'x') + "\r";
+  for (const Case c : {Case{10, 5, 11, 11}, Case{24, 1, 25, 25}, Case{25, 41, 24, 25}}) {
+    SCOPED_TRACE(c.row);
+    auto start = [&](EditorFixture& f, const std::string& typed) {
+      for (int r = 1; r <= 25; ++r) {
+        f.screen.locate(r, 1);
+        f.screen.printText("line " + std::to_string(r) + std::string(70, '.'), false);
+      }
+      f.screen.locate(c.row, c.column);
+      f.host.type(typed);
+    };
+    const auto column = static_cast<std::size_t>(c.column - 1);
+
+    EditorFixture waiting;
+    start(waiting, refused);
+    EXPECT_THROW(waiting.screen.inputNumber("Amount", InputScreen::Fixed), screentest::KeysUsedUp);
+    EXPECT_EQ(waiting.text(c.row).substr(column), "Amount?");
+    EXPECT_EQ(waiting.text(c.messageRow), "Redo from start");
+
+    EditorFixture f;
+    start(f, "");
+    const Page before = f.screen.page(0);
+    f.host.type(refused + "12\b3\r");
+    EXPECT_EQ(f.screen.inputNumber("Amount", InputScreen::Fixed), 13.0f);
+    EXPECT_EQ(f.screen.cursorRow(), c.rowAfter);
+    EXPECT_EQ(f.screen.cursorColumn(), 1);
+    EXPECT_EQ(f.text(c.row).substr(column), "Amount? 13");
+    // Every other row is as it was.
+    const auto rowBytes = static_cast<std::ptrdiff_t>(kScreenWidth * kCellHeight);
+    for (int r = 1; r <= 25; ++r) {
+      if (r == c.row) continue;
+      EXPECT_TRUE(std::equal(before.begin() + (r - 1) * rowBytes, before.begin() + r * rowBytes,
+                             f.screen.page(0).begin() + (r - 1) * rowBytes))
+          << "row " << r;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "map/ship_picture.h"
@@ -215,6 +216,47 @@ TEST_F(Shipyard, NamesUpToTwentyCharactersFit) {
   again.keys("3" + twenty + "U{Enter}Short{Enter}q");
   ASSERT_TRUE(again.run([&] { runShipyard(again.game, 1); }));
   EXPECT_EQ(again.state.ship[1][1].name, "S.S. Short");
+}
+
+// The design screen never scrolls: a refused name line is cleared and asked
+// again on row 23, "Redo from start" covers row 24 meanwhile, and once a name
+// is taken the screen is exactly what a name taken at once gives.
+TEST(ShipyardNames, RefusedLinesAreAskedAgainInPlace) {
+  auto visit = [](const std::string& keys, bool& returned) {
+    auto t = std::make_unique<TestGame>();
+    t->state.player[1].credits = 36500;
+    t->state.player[1].portArmor = 20;
+    t->keys(keys);
+    returned = t->run([&] { runShipyard(t->game, 1); });
+    return t;
+  };
+  bool returned = false;
+  const auto plain = visit("3Bob{Enter}", returned);
+  ASSERT_FALSE(returned);
+  const std::vector<std::string> refused = {
+      "a,b{Enter}",                                     // two items
+      "a\"b{Enter}",                                    // a quote inside
+      "x,y{Enter}\"p\" q{Enter}",                       // twice in a row
+      std::string(60, 'n') + "{Enter}",                 // too long: only what fits on the row is taken
+  };
+  for (const std::string& bad : refused) {
+    SCOPED_TRACE(bad);
+    const auto waiting = visit("3" + bad, returned);
+    ASSERT_FALSE(returned);
+    EXPECT_EQ(waiting->text(4), "                       Welcome to your StarPort, Player 1");
+    EXPECT_EQ(waiting->text(5).substr(0, 14), "Credits: 36500");
+    EXPECT_EQ(waiting->text(22), "You must now christen the ship...");
+    EXPECT_EQ(waiting->text(23), "What name do you wish to give it?");
+    const bool lineRefused = bad[0] != 'n';
+    EXPECT_EQ(waiting->text(24), lineRefused ? "Redo from start"
+                                             : testing::trimRight(rowOf({{1, "Ship type: Scout"}, {40, "Dry weight:  15,000 Tons"}})));
+    EXPECT_EQ(waiting->text(25).substr(0, 10), "Ship name:");
+
+    const auto named = visit("3" + bad + "Bob{Enter}", returned);
+    ASSERT_FALSE(returned);
+    EXPECT_EQ(named->state.ship[1][1].name, "S.S. Bob");
+    EXPECT_TRUE(named->screen.page(0) == plain->screen.page(0));
+  }
 }
 
 TEST(ShipyardNames, EmptyOrBlankNameGetsARandomOne) {

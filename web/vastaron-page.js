@@ -1,5 +1,6 @@
 // The page side of the browser host: draws the game's visible page into the
-// canvas, turns key events into the game's keys and plays its tones.
+// canvas, turns key events into the game's keys, plays its tones, offers the
+// game's record file for download and tells how a replay goes.
 'use strict';
 
 var Module = (function () {
@@ -20,10 +21,12 @@ var Module = (function () {
     Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
   };
   // The numeric keypad always steers like the cursor keys, in its own layout.
+  // Its centre, 5, has no cursor meaning and does nothing, Num Lock on or off.
   const keypad = {
     Numpad7: 71, Numpad8: 72, Numpad9: 73, Numpad4: 75, Numpad6: 77, Numpad1: 79, Numpad2: 80, Numpad3: 81,
     Numpad0: 82, NumpadDecimal: 83,
   };
+  const deadKeys = new Set(['Numpad5']);
   const plainKeys = { Enter: 13, NumpadEnter: 13, Backspace: 8, Tab: 9, Escape: 27 };
   // Function keys the browser keeps for itself (reload, fullscreen, tools).
   const browserKeys = new Set(['F5', 'F11', 'F12']);
@@ -37,6 +40,7 @@ var Module = (function () {
   };
 
   function keyCode(event) {
+    if (deadKeys.has(event.code)) return -1;
     if (event.code in keypad) return EXTENDED + keypad[event.code];
     if (event.code in plainKeys) return plainKeys[event.code];
     if (event.key in plainKeys) return plainKeys[event.key];
@@ -108,12 +112,39 @@ var Module = (function () {
     context.fillRect(0, 0, 640, 350);
   };
   module.vastaronEnded = function () {
-    document.getElementById('ended').style.display = 'block';
+    document.getElementById('ended').style.display = 'inline';
   };
 
-  // Keep the 4:3 shape at the largest size the window allows.
+  // ---- the record file and replays -----------------------------------------
+  const recordLink = document.getElementById('record');
+  recordLink.addEventListener('click', (event) => {
+    const text = module._vastaron_record_text ? module.UTF8ToString(module._vastaron_record_text()) : '';
+    if (!text) { event.preventDefault(); return; }
+    if (recordLink.href.startsWith('blob:')) URL.revokeObjectURL(recordLink.href);
+    recordLink.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+    recordLink.download = 'vastaron-' + stamp + '.rec';
+    setTimeout(() => canvas.focus(), 0);  // the game's keys go on to the game
+  });
+  const replayStatus = document.getElementById('replay');
+  module.vastaronReplay = function (state, text) {
+    if (state === 'playing') replayStatus.textContent = 'Replaying a recorded game; the keyboard is yours when it is over.';
+    else if (state === 'finished') replayStatus.textContent = 'Replay finished: the keyboard is yours.';
+    else {
+      recordLink.style.display = 'none';  // no game, nothing to record
+      replayStatus.textContent = 'The replay cannot be played: ' + text + ' ';
+      const plain = document.createElement('a');
+      plain.href = location.pathname;
+      plain.textContent = 'Play without it';
+      replayStatus.appendChild(plain);
+    }
+    replayStatus.dataset.state = state;
+  };
+
+  // Keep the 4:3 shape at the largest size the window allows beside the bar.
+  const bar = document.getElementById('bar');
   function fit() {
-    const w = Math.min(window.innerWidth, window.innerHeight * 4 / 3);
+    const w = Math.min(window.innerWidth, (window.innerHeight - bar.offsetHeight) * 4 / 3);
     canvas.style.width = Math.floor(w) + 'px';
     canvas.style.height = Math.floor(w * 3 / 4) + 'px';
   }

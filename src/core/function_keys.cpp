@@ -3,6 +3,7 @@
 // Both leave page 0, the play screen, untouched and return to it.
 #include "core/function_keys.h"
 
+#include <optional>
 #include <string>
 
 #include "core/startup.h"
@@ -60,9 +61,8 @@ void requestSaveMenu(Game& g) {
   Screen& s = g.screen;
   g.state.optionsPending = 1;
   s.copyPage(0, 1);  // wipes the options box from the visible page
-  // An F10 overview inside the box has gone back to page 0 and left play's
-  // white; the confirmation still belongs on page 1, never over the play
-  // screen, and in the box's yellow.
+  // The confirmation belongs on page 1, never over the play screen, and in
+  // the box's yellow.
   s.setPages(1, 1);
   s.setColor(kBoxColour);
   showConfirmationBox(s);
@@ -87,6 +87,30 @@ struct SavedCursor {
   void restore() const { s.restoreCursor(row, column); }
 };
 
+// What the interrupted screen shows. Play goes on in white on page 0. A key
+// opened inside the other one (F10 inside the options box, F1 over the
+// overview) gives back the other's page 1, visible, and its colour, because
+// the other one still waits for its key: what the player sees is what waits.
+struct InterruptedScreen {
+  Screen& s;
+  bool insideOther;
+  std::optional<Page> page1;
+  int active = s.activePage(), visible = s.visiblePageNumber(), colour = s.foreground();
+  InterruptedScreen(Screen& screen, int otherKey) : s(screen), insideOther(screen.keyRunning(otherKey)) {
+    if (insideOther) page1 = s.page(1);
+  }
+  void restore() const {
+    if (!insideOther) {
+      s.setColor(kPlayColour);
+      s.setPages(0, 0);
+      return;
+    }
+    s.setPage(1, *page1);
+    s.setColor(colour);
+    s.setPages(active, visible);
+  }
+};
+
 }  // namespace
 
 void registerFunctionKeys(Game& g) {
@@ -97,6 +121,7 @@ void registerFunctionKeys(Game& g) {
 void showOptionsMenu(Game& g) {
   Screen& s = g.screen;
   const SavedCursor cursor{s};
+  const InterruptedScreen interrupted{s, 10};
   s.copyPage(0, 1);
   s.setPages(1, 1);
   s.setColor(kBoxColour);
@@ -106,20 +131,19 @@ void showOptionsMenu(Game& g) {
   if (key == "9") restartProgram(g);
   // Quitting asks nothing and does not return to the text screen.
   if (key == "0") throw ProgramEnd{ProgramEnd::Reason::Quit};
-  s.setColor(kPlayColour);
-  s.setPages(0, 0);
+  interrupted.restore();
   cursor.restore();
 }
 
 void showOverviewPage(Game& g) {
   Screen& s = g.screen;
   const SavedCursor cursor{s};
+  const InterruptedScreen interrupted{s, 1};
   s.setPages(1, 1);
   s.clearScreen();
   showGalaxyOverview(g);
   // Play always goes on in white after either function key.
-  s.setColor(15);
-  s.setPages(0, 0);
+  interrupted.restore();
   cursor.restore();
 }
 

@@ -83,7 +83,7 @@ void repairShip(Game& g, float pricePerPoint) {
     g.screen.printNumber(need, false);
     g.screen.printText("points of armor.", true);
     g.screen.printText("Each point will cost" + formatNumber(pricePerPoint) + ".", true);
-    count = g.screen.inputNumber("How many will you repair", WaitPlace::RepairCount);
+    count = g.screen.inputNumber("How many will you repair", InputScreen::Scrolling, WaitPlace::RepairCount);
     if (repairCountAccepted(g, count, need, pricePerPoint, owner.credits)) break;
   }
   // Intended: the count is used as entered, so a fraction is repaired as

@@ -31,7 +31,7 @@ std::string Screen::inkey() {
     return "";
   }
   std::string key = std::move(queue_.front());
-  queue_.erase(queue_.begin());
+  queue_.pop_front();
   emptyPolls_ = 0;
   return key;
 }
@@ -73,6 +73,8 @@ void Screen::keyOff(int n) {
 }
 
 bool Screen::keyArmed(int n) const { return validKey(n) && traps_[static_cast<std::size_t>(n)].armed; }
+
+bool Screen::keyRunning(int n) const { return validKey(n) && traps_[static_cast<std::size_t>(n)].running; }
 
 void Screen::checkTraps() {
   for (int n = 1; n <= 10; ++n) {

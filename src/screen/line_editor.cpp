@@ -1,4 +1,5 @@
 // The line editor: a prompt, a typed line with Backspace, comma-separated items.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <optional>
@@ -79,48 +80,82 @@ std::optional<std::vector<Item>> parseItems(const std::string& line, const std::
 
 }  // namespace
 
-std::vector<Item> Screen::inputLine(const std::string& prompt, const std::vector<InputKind>& kinds,
-                                    WaitPlace place) {
+// Echoes the keys typed until Enter. With stayOnRow a character that would
+// wrap onto the next row is refused, so the line never leaves the prompt's row.
+std::string Screen::readTypedLine(bool stayOnRow) {
+  std::string line;
   for (;;) {
-    setWait(place);
-    wait_.line = true;
-    printText(prompt + "? ", false);
-    std::string line;
-    for (;;) {
-      const std::string key = inkey();
-      if (key.size() != 1) continue;  // nothing waiting, or an extended key
-      const char c = key[0];
-      if (c == kEnter) break;
-      if (c == kBackspace) {
-        if (line.empty()) continue;
-        line.pop_back();
-        // Step back over the last echoed character, onto the row above when
-        // it wrapped, and blank it.
-        if (column_ > 1) {
-          --column_;
-        } else if (row_ > 1) {
-          --row_;
-          column_ = kTextColumns;
-        }
-        drawCharacter(row_, column_, ' ', foreground_, 0);
-        continue;
+    const std::string key = inkey();
+    if (key.size() != 1) continue;  // nothing waiting, or an extended key
+    const char c = key[0];
+    if (c == kEnter) return line;
+    if (c == kBackspace) {
+      if (line.empty()) continue;
+      line.pop_back();
+      // Step back over the last echoed character, onto the row above when
+      // it wrapped, and blank it.
+      if (column_ > 1) {
+        --column_;
+      } else if (row_ > 1) {
+        --row_;
+        column_ = kTextColumns;
       }
-      if (c < 32 || c > 126 || line.size() >= kMaxLine) continue;
-      line += c;
-      printCharacter(static_cast<std::uint8_t>(c));
+      drawCharacter(row_, column_, ' ', foreground_, 0);
+      continue;
     }
-    newLine();
-    if (auto items = parseItems(line, kinds)) return std::move(*items);
-    printText("Redo from start", true);
+    if (c < 32 || c > 126 || line.size() >= kMaxLine) continue;
+    if (stayOnRow && column_ > kTextColumns) continue;
+    line += c;
+    printCharacter(static_cast<std::uint8_t>(c));
   }
 }
 
-float Screen::inputNumber(const std::string& prompt, WaitPlace place) {
-  return std::get<float>(inputLine(prompt, {InputKind::Number}, place).front());
+std::vector<Item> Screen::inputLine(const std::string& prompt, const std::vector<InputKind>& kinds,
+                                    InputScreen screen, WaitPlace place) {
+  setWait(place);
+  wait_.line = true;
+  if (screen == InputScreen::Scrolling) {
+    for (;;) {
+      printText(prompt + "? ", false);
+      const std::string line = readTypedLine(false);
+      newLine();
+      if (auto items = parseItems(line, kinds)) return std::move(*items);
+      printText("Redo from start", true);
+    }
+  }
+
+  const int row = row_, column = std::min(column_, kTextColumns);
+  const int messageRow = row < kTextRows ? row + 1 : row - 1;
+  const float messageTop = static_cast<float>((messageRow - 1) * kCellHeight);
+  std::optional<Picture> hidden;  // the message row as it was before the message
+  for (;;) {
+    locate(row, column);
+    printText(prompt + "? ", false);
+    const std::string line = readTypedLine(true);
+    if (auto items = parseItems(line, kinds)) {
+      if (hidden) {
+        const float x = lastX_, y = lastY_;  // text leaves the graphics cursor alone
+        putBlock(0, messageTop, *hidden, PutAction::Pset);
+        lastX_ = x;
+        lastY_ = y;
+      }
+      locate(row < kTextRows ? row + 1 : row, 1);
+      return std::move(*items);
+    }
+    if (!hidden) hidden = getBlock(0, messageTop, kScreenWidth - 1, messageTop + kCellHeight - 1);
+    for (int c = 1; c <= kTextColumns; ++c) drawCharacter(messageRow, c, ' ', foreground_, 0);
+    locate(messageRow, 1);
+    printText("Redo from start", false);
+    for (int c = column; c <= kTextColumns; ++c) drawCharacter(row, c, ' ', foreground_, 0);
+  }
 }
 
-std::string Screen::inputString(const std::string& prompt, WaitPlace place) {
-  return std::get<std::string>(inputLine(prompt, {InputKind::String}, place).front());
+float Screen::inputNumber(const std::string& prompt, InputScreen screen, WaitPlace place) {
+  return std::get<float>(inputLine(prompt, {InputKind::Number}, screen, place).front());
+}
+
+std::string Screen::inputString(const std::string& prompt, InputScreen screen, WaitPlace place) {
+  return std::get<std::string>(inputLine(prompt, {InputKind::String}, screen, place).front());
 }
 
 }  // namespace vastaron

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,20 @@ enum class LineShape { Line, Box, FilledBox };
 
 // Kinds of item the line editor can be asked for.
 enum class InputKind { Number, String };
+
+// The screen a line is typed on.
+enum class InputScreen {
+  // Text that follows on line after line: a refused line is answered with
+  // "Redo from start" on a new line and the prompt again below it.
+  Scrolling,
+  // A screen laid out by rows that must never scroll: the typed line stays on
+  // the prompt's row (which must leave room for an answer after the prompt),
+  // and a refused line is cleared and asked again in place, with "Redo from
+  // start" on the row below (above, for a prompt on the last row) until a
+  // line is accepted, when that row is put back as it was. After Enter the
+  // cursor goes to the next row, on the last row to its column 1.
+  Fixed,
+};
 
 // Extended keys arrive as character 0 followed by the scan code.
 namespace scan {
@@ -150,6 +165,8 @@ class Screen {
   void keyOn(int n);
   void keyOff(int n);
   bool keyArmed(int n) const;
+  // True while the handler of function key n runs.
+  bool keyRunning(int n) const;
   // Step boundary: runs any pending handler. inkey() and the line editor call it.
   void checkTraps();
   // True while a function key's handler runs: what it waits on belongs to the
@@ -165,12 +182,14 @@ class Screen {
   // The line editor: prints prompt + "? ", reads a line with Backspace editing
   // until Enter (at most 255 characters), then parses comma-separated items of
   // the kinds asked for. On a mismatch prints "Redo from start" on a new line and
-  // asks again. After Enter the cursor is on the next line.
-  // `place` names the prompt for the wait record.
+  // asks again. After Enter the cursor is on the next line. On a Fixed screen
+  // see InputScreen. `place` names the prompt for the wait record.
   std::vector<Item> inputLine(const std::string& prompt, const std::vector<InputKind>& kinds,
-                              WaitPlace place = WaitPlace::Line);
-  float inputNumber(const std::string& prompt, WaitPlace place = WaitPlace::Line);
-  std::string inputString(const std::string& prompt, WaitPlace place = WaitPlace::Line);
+                              InputScreen screen = InputScreen::Scrolling, WaitPlace place = WaitPlace::Line);
+  float inputNumber(const std::string& prompt, InputScreen screen = InputScreen::Scrolling,
+                    WaitPlace place = WaitPlace::Line);
+  std::string inputString(const std::string& prompt, InputScreen screen = InputScreen::Scrolling,
+                          WaitPlace place = WaitPlace::Line);
 
   // ---- sound -------------------------------------------------------------
   // A square tone in hertz for ticks of 1/18.2 second; returns at once, a
@@ -215,6 +234,7 @@ class Screen {
   void scrollUp();
   void newLine();
   void printCharacter(std::uint8_t ch);
+  std::string readTypedLine(bool stayOnRow);
   void drawEllipse(float x, float y, float rx, float ry, int colour, bool arc, float start, float end);
   void pollHost();
 
@@ -227,7 +247,7 @@ class Screen {
   float lastX_ = 0, lastY_ = 0;  // graphics cursor
   std::uint64_t generation_ = 0;
 
-  std::vector<std::string> queue_;
+  std::deque<std::string> queue_;  // keys are taken from the front, one at a time
   int emptyPolls_ = 0;
   struct Trap {
     std::function<void()> handler;

@@ -88,7 +88,7 @@ void christen(Visit& v) {
     printAt(s, 22, 1, "You must now christen the ship...", true);
     printAt(s, 23, 1, blanks(80), false);
     s.locate(23, 1);
-    ship.name = s.inputString("What name do you wish to give it", WaitPlace::ShipName);
+    ship.name = s.inputString("What name do you wish to give it", InputScreen::Fixed, WaitPlace::ShipName);
     ship.name = isUnnamed(ship.name) ? randomShipName(v.g) : "S.S. " + ship.name;
   } while (ship.name.size() > kMaxNameLength);
   printAt(s, 22, 1, blanks(80), true);

@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes to the line editor as typed keys. The first byte picks
-// the items asked for and the next two where the cursor starts; every other
+// the items asked for and the kind of screen (scrolling or fixed), the next
+// two where the cursor starts (on a fixed screen with room on the row for the
+// prompt and a fitting line); every other
 // byte is one key (a 0 byte and the byte after it one extended key). After the
 // bytes come Enter and a line that fits the items, so the editor always
 // returns. It must hand back exactly the items asked for, in their kinds,
 // numbers finite and strings free of double quotes, with the cursor at the
-// start of a line on the screen.
+// start of a line on the screen. On a fixed screen every row but the
+// prompt's is as it was.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -43,10 +46,18 @@ void check(bool ok, const char* what) { vastaron::fuzzing::check(ok, "line edito
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const std::vector<InputKind>& kinds = kItemLists[data[0] % kItemLists.size()];
+  const bool fixed = (data[0] / kItemLists.size()) % 2 == 1;
+  const auto screen = fixed ? vastaron::InputScreen::Fixed : vastaron::InputScreen::Scrolling;
   const int row = 1 + data[1] % vastaron::kTextRows;
-  const int column = 1 + data[2] % vastaron::kTextColumns;
+  // "Fuzz? " and the longest fitting line, "7,x,7", on the prompt's row.
+  const int column = 1 + data[2] % (fixed ? vastaron::kTextColumns - 10 : vastaron::kTextColumns);
 
   vastaron::testing::TestGame t;
+  for (int r = 1; r <= vastaron::kTextRows; ++r) {
+    t.screen.locate(r, 1);
+    t.screen.printText("row " + std::to_string(r) + " of the screen", false);
+  }
+  const vastaron::Page before = t.screen.page(0);
   for (std::size_t i = 3; i < size; ++i) {
     if (data[i] == 0 && i + 1 < size) {
       t.host.keys.push_back(vastaron::extendedKey(data[++i]));
@@ -60,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   t.screen.locate(row, column);
   std::vector<vastaron::Item> items;
-  const bool ended = t.run([&] { items = t.screen.inputLine("Fuzz", kinds); });
+  const bool ended = t.run([&] { items = t.screen.inputLine("Fuzz", kinds, screen); });
 
   check(ended, "it wanted more keys after a line that fits");
   check(items.size() == kinds.size(), "it handed back another number of items");
@@ -79,5 +90,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(t.screen.cursorColumn() == 1, "the cursor is not at the start of a line");
   check(t.screen.cursorRow() >= 1 && t.screen.cursorRow() <= vastaron::kTextRows, "the cursor left the screen");
   check(t.screen.activePage() == 0 && t.screen.visiblePageNumber() == 0, "the pages changed");
+  if (fixed) {
+    constexpr std::size_t rowBytes = static_cast<std::size_t>(vastaron::kScreenWidth) * vastaron::kCellHeight;
+    for (int r = 1; r <= vastaron::kTextRows; ++r) {
+      if (r == row) continue;
+      const std::size_t first = static_cast<std::size_t>(r - 1) * rowBytes;
+      bool same = true;
+      for (std::size_t i = first; i < first + rowBytes; ++i) same = same && t.screen.page(0)[i] == before[i];
+      check(same, "a fixed screen changed outside the prompt's row");
+    }
+  }
   return 0;
 }

@@ -1,6 +1,8 @@
 // Browser test of the web build: loads the page from a local server in
-// Debian's chromium, plays to a ship's panel, saves a game at the end of the
-// round, reloads the page and restores it.
+// Debian's chromium, plays to a ship's panel, tries the keypad in the shipyard,
+// saves a game at the end of the round, reloads the page and restores it; then
+// downloads the record file of a game played in the page and replays it from
+// the page's address.
 //   node tests/web/web_test.mjs [build-web]
 import { chromium } from 'playwright-core';
 import http from 'node:http';
@@ -19,9 +21,18 @@ function findChromium() {
   throw new Error('no chromium on PATH (set CHROMIUM)');
 }
 
+// Files the test hands the page at /records/NAME.
+const records = new Map();
+
 function serve() {
   const server = http.createServer((req, res) => {
     let file = decodeURIComponent(req.url.split('?')[0]);
+    if (file.startsWith('/records/')) {
+      if (!records.has(file)) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, { 'Content-Type': 'text/plain' });
+      res.end(records.get(file));
+      return;
+    }
     if (file === '/') file = '/index.html';
     const full = path.join(root, path.normalize(file));
     if (!full.startsWith(root) || !fs.existsSync(full) || fs.statSync(full).isDirectory()) {
@@ -64,6 +75,42 @@ async function press(page, keys) {
     await page.keyboard.press(k);
     await page.waitForTimeout(30);
   }
+}
+
+// Keypad digits as a browser sends them with Num Lock on: the keypad's code
+// with the digit as its key and text (playwright's own keypad presses are
+// those of Num Lock off).
+async function pressKeypadDigits(page, digits) {
+  const cdp = await page.context().newCDPSession(page);
+  for (const d of digits) {
+    const key = { code: `Numpad${d}`, key: d, text: d, unmodifiedText: d, windowsVirtualKeyCode: 96 + Number(d), isKeypad: true };
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...key });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+    await page.waitForTimeout(30);
+  }
+  await cdp.detach();
+}
+
+async function waitFor(page, what, check, timeout = 20000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const last = await check();
+    if (last === true) return;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}${last ? `: ${last}` : ''}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+const replayState = (page) => page.evaluate(() => {
+  const s = document.getElementById('replay');
+  return { state: s.dataset.state || '', text: s.textContent };
+});
+
+async function downloadRecord(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
+  if (!/^vastaron-\d{8}-\d{6}\.rec$/.test(download.suggestedFilename()))
+    throw new Error(`the record file is offered as ${download.suggestedFilename()}`);
+  return fs.readFileSync(await download.path(), 'utf8');
 }
 
 // Skips every ship of both players and quits both shipyards, ending the round.
@@ -122,6 +169,29 @@ try {
   await press(page, ['5']);
   await waitForText(page, 'AUTO GAME OPTIONS ACTIVATED.', 'the confirmation');
   await press(page, ['Space']);
+
+  // The keypad in player 1's shipyard, Num Lock on (the keys type digits in
+  // a browser): its 5 does nothing and its 1 is End, which the menu ignores;
+  // the digit row's 5 buys the design.
+  for (;;) {
+    const screen = await screenText(page);
+    if (screen.includes('Q=Quit space station stuff')) break;
+    if (screen.includes('0-SKIP')) await press(page, ['0']);
+    else if (screen.includes('Press any key') || screen.includes('warper') || screen.includes('sucked'))
+      await press(page, ['Space']);
+    else await page.waitForTimeout(50);
+  }
+  const beforeKeypad = await stateText(page);
+  await pressKeypadDigits(page, ['5', '1']);
+  await page.waitForTimeout(300);
+  const afterKeypad = await screenText(page);
+  if (afterKeypad.includes('Ship added to fleet.') || afterKeypad.includes('1-Laser pod'))
+    throw new Error(`a keypad key acted as a digit in the shipyard:\n${afterKeypad}`);
+  if ((await stateText(page)) !== beforeKeypad) throw new Error('a keypad key changed the game in the shipyard');
+  await press(page, ['Digit5']);
+  await waitForText(page, 'Ship added to fleet.', 'the purchase with the digit row');
+  await press(page, ['Space']);
+
   await playOutRound(page);
   await press(page, ['1', '4']);
   await waitForText(page, 'Game saved.. Press any key to continue...', 'the save');
@@ -143,7 +213,54 @@ try {
   await waitForText(page, 'Game loaded.. Press any key to continue...', 'the restore');
   const restored = await stateText(page);
   if (restored !== saved) throw new Error('the restored game differs from the saved one');
-  console.log(`web test passed: title after ${titleMs} ms; waiting at the action menu the page used ${waitingCpu.toFixed(2)}% of a core; game saved, reloaded and restored`);
+
+  // A game played in the page is downloaded as its record file; given in the
+  // page's address, it plays the same game again while the keyboard is left
+  // out, and the page's record of the replay is the same file.
+  await page.goto(url);
+  await waitForText(page, 'Press any key to continue...', 'the title of the recorded game');
+  await press(page, ['Space']);
+  await waitForText(page, 'Large color dots=Starports', 'the overview of the recorded game');
+  await press(page, ['Space']);
+  await waitForText(page, '0-SKIP', 'the first ship of the recorded game');
+  await press(page, ['0']);
+  await waitForText(page, 'SHIP #: 2', 'the next ship of the recorded game');
+  await press(page, ['F10']);
+  await waitForText(page, 'Large color dots=Starports', 'the F10 overview of the recorded game');
+  await press(page, ['Space']);
+  await waitForText(page, '0-SKIP', 'the panel of the recorded game');
+  const playedState = await stateText(page);
+  const playedScreen = await screenText(page);
+  const recorded = await downloadRecord(page);
+  const lines = recorded.trim().split('\n');
+  if (lines[0] !== 'vastaron-record 1' || !/^seed [1-9]\d*$/.test(lines[1]) || lines.length !== 7 ||
+      !/^\d+ \{F10\}$/.test(lines[5]))
+    throw new Error(`the record file is not the game played:\n${recorded}`);
+  // After the download the game's keys still reach the game.
+  await press(page, ['F10']);
+  await waitForText(page, 'Large color dots=Starports', 'the overview after the download');
+
+  records.set('/records/game.rec', recorded);
+  await page.goto(url + '?replay=/records/game.rec');
+  await waitForText(page, 'Press any key to continue...', 'the title of the replay');
+  await press(page, ['Space', '0', 'Space']);  // left out: the replay has the keyboard
+  await waitFor(page, 'the replay to finish', async () => (await replayState(page)).state === 'finished' || JSON.stringify(await replayState(page)));
+  await waitFor(page, 'the replayed game to reach the recorded end', async () =>
+    (await stateText(page)) === playedState && (await screenText(page)) === playedScreen);
+  if ((await downloadRecord(page)) !== recorded) throw new Error('the record of the replay differs from the recorded game');
+  await press(page, ['F10']);
+  await waitForText(page, 'Large color dots=Starports', 'the overview, the keyboard the player\'s again');
+
+  // A record file that cannot be had or read is refused, saying why.
+  records.set('/records/bad.rec', 'vastaron-record 1\nseed 1\n1000000000000000 a\n');
+  for (const [name, says] of [['bad.rec', 'line 3: poll 1000000000000000 is beyond'], ['none.rec', 'answered 404']]) {
+    await page.goto(url + `?replay=/records/${name}`);
+    await waitFor(page, `the refusal of ${name}`, async () => {
+      const r = await replayState(page);
+      return (r.state === 'failed' && r.text.includes(says)) || JSON.stringify(r);
+    });
+  }
+  console.log(`web test passed: title after ${titleMs} ms; waiting at the action menu the page used ${waitingCpu.toFixed(2)}% of a core; keypad 5 and 1 ignored in the shipyard; game saved, reloaded and restored; a game's record file downloaded and replayed to the same end`);
 } catch (e) {
   failed = true;
   console.error('web test FAILED:', e.message);

@@ -1,7 +1,9 @@
-// The computer opponent as a source of keys for a host: at each keyboard
+// The computer opponent as a key source of the key journal: at each keyboard
 // poll it watches the game and, once the game waits for a key on a screen
 // that belongs to a player the computer plays, hands over its next key, at
 // most one every `delay` (0: as soon as the game waits, as headless runs do).
+// The person's own source (a key script) is asked only for the other waits,
+// so the two never type into the same screen.
 #pragma once
 
 #include <chrono>
@@ -12,12 +14,17 @@
 
 #include "core/game.h"
 #include "opponent/opponent.h"
+#include "platform/common/key_journal.h"
+#include "platform/common/key_sources.h"
 
 namespace vastaron {
 
 // The computer presses a key once the game has polled an empty keyboard this
 // many times in a row, as a key script does.
-constexpr int kComputerKeyPolls = 20;
+constexpr int kComputerKeyPolls = kScriptedKeyPolls;
+// The window's pause between two of the computer's keys, so a person can
+// follow each move.
+constexpr int kDefaultComputerDelayMs = 120;
 
 struct ComputerSettings {
   bool playsOne = false, playsTwo = false;
@@ -25,18 +32,22 @@ struct ComputerSettings {
   int delayMs = 0;
 };
 
-class ComputerKeys {
+class ComputerKeys : public KeySource {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
-  explicit ComputerKeys(const ComputerSettings& settings, Clock clock = std::chrono::steady_clock::now);
+  // `person` (not owned, may be null) types for the waits that are not the
+  // computer's.
+  ComputerKeys(const ComputerSettings& settings, const Screen& screen, KeySource* person = nullptr,
+               Clock clock = std::chrono::steady_clock::now);
 
   // The game being played; a restart makes a new one.
   void attach(const Game* game) { game_ = game; }
-  // At a keyboard poll: the computer's key, if it has one now.
-  void keysAt(const Screen& screen, int emptyPolls, std::vector<std::string>& out);
-  // Whether the wait the game is in now is the computer's.
-  bool answersNow(const Screen& screen) const;
 
+  void keysAt(const JournalPoll& p, std::vector<std::string>& out) override;
+  std::uint64_t nextKeyDue(const JournalPoll& p) const override;
+
+  // Whether the wait the game is in now is the computer's.
+  bool answersNow() const;
   // F2: the player whose turn it is goes to the computer, or back.
   void togglePlayerOnTurn();
   opponent::Opponent& opponent() { return opponent_; }
@@ -46,6 +57,8 @@ class ComputerKeys {
 
  private:
   opponent::Opponent opponent_;
+  const Screen& screen_;
+  KeySource* person_;
   std::chrono::milliseconds delay_;
   Clock clock_;
   const Game* game_ = nullptr;

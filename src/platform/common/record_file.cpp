@@ -67,6 +67,9 @@ RecordedKey parseKeyLine(const std::string& line, std::size_t number) {
   RecordedKey k;
   if (space == std::string::npos || !parseCount(line.substr(0, space), k.poll) || k.poll == 0)
     lineError(number, "expected 'POLL KEY' with a poll number from 1 up, not '" + line + "'");
+  if (k.poll > kLastRecordedPoll)
+    lineError(number, "poll " + std::to_string(k.poll) + " is beyond any run (the highest is " +
+                          std::to_string(kLastRecordedPoll) + ")");
   const std::string keyText = line.substr(space + 1);
   std::vector<ScriptStep> steps;
   try {
@@ -150,7 +153,7 @@ void KeyRecorder::fail(const std::string& what) {
   if (error_.empty()) error_ = path_ + ": " + what;
 }
 
-void KeyRecorder::key(std::uint64_t poll, const std::string& key) {
+void KeyRecorder::keyDelivered(std::uint64_t poll, const std::string& key) {
   if (!file_) return;
   std::string line;
   try {
@@ -167,12 +170,6 @@ bool KeyRecorder::finish() {
   if (file_ && std::fclose(file_) != 0) fail(std::string("write failed: ") + std::strerror(errno));
   file_ = nullptr;
   return error_.empty();
-}
-
-std::vector<std::string> KeyPlayback::due(std::uint64_t poll) {
-  std::vector<std::string> keys;
-  while (next_ < keys_.size() && keys_[next_].poll <= poll) keys.push_back(keys_[next_++].key);
-  return keys;
 }
 
 }  // namespace vastaron

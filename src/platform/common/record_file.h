@@ -12,6 +12,9 @@
 // the key in the key-script grammar. Blank lines and lines starting with '#'
 // are skipped. The game is deterministic for a seed and never reads the clock,
 // so handing the same keys to it at the same polls replays the run exactly.
+// A poll number has at most 15 digits (kLastRecordedPoll): a game that looked
+// at the keyboard ten million times a second would need three years to pass
+// it, and the count never comes near the end of its range.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +26,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/key_journal.h"
+
 namespace vastaron {
 
 inline constexpr const char* kRecordHeader = "vastaron-record 1";
+// The highest poll number a record file may give.
+inline constexpr std::uint64_t kLastRecordedPoll = 999'999'999'999'999;
 
 struct RecordedKey {
   std::uint64_t poll = 0;
@@ -51,16 +58,16 @@ std::string recordLine(std::uint64_t poll, const std::string& key);
 
 // Writes a record file as the run goes: the header and the seed at once, then
 // every key as it is delivered, each line flushed, so a run that crashes still
-// leaves its keys behind.
-class KeyRecorder {
+// leaves its keys behind. It listens to the key journal.
+class KeyRecorder : public KeyListener {
  public:
   // Throws RecordError when the file cannot be made.
   KeyRecorder(const std::string& path, std::uint64_t seed);
-  ~KeyRecorder();
+  ~KeyRecorder() override;
   KeyRecorder(const KeyRecorder&) = delete;
   KeyRecorder& operator=(const KeyRecorder&) = delete;
 
-  void key(std::uint64_t poll, const std::string& key);
+  void keyDelivered(std::uint64_t poll, const std::string& key) override;
   // Closes the file; false (with error() set) when any write failed.
   bool finish();
   const std::string& error() const { return error_; }
@@ -81,20 +88,5 @@ bool startRecording(const std::optional<std::string>& path, std::uint64_t seed,
 // Closes the recording, if any; a write that failed on the way is reported on
 // `err`, and the result is false.
 bool finishRecording(KeyRecorder* recorder, std::ostream& err);
-
-// Hands out a recording's keys at the polls they were recorded at.
-class KeyPlayback {
- public:
-  explicit KeyPlayback(std::vector<RecordedKey> keys) : keys_(std::move(keys)) {}
-  // The keys due at poll number `poll`, in their order; a key whose poll has
-  // passed comes at once.
-  std::vector<std::string> due(std::uint64_t poll);
-  bool finished() const { return next_ >= keys_.size(); }
-  std::size_t keysLeft() const { return keys_.size() - next_; }
-
- private:
-  std::vector<RecordedKey> keys_;
-  std::size_t next_ = 0;
-};
 
 }  // namespace vastaron

@@ -19,45 +19,13 @@ std::string snapshotName(int n, const char* extension) {
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(std::vector<ScriptStep> script, std::string outDirectory)
-    : script_(std::move(script)), outDirectory_(std::move(outDirectory)) {}
-
 void HeadlessHost::poll(Screen& screen, int emptyPolls) {
-  ++polls_;
-  if (playback_) pollReplay(screen, emptyPolls);
-  else pollScript(screen, emptyPolls);
-}
-
-void HeadlessHost::press(Screen& screen, const std::string& key) {
-  if (recorder_) recorder_->key(polls_, key);
-  screen.pushKey(key);
-}
-
-void HeadlessHost::pollScript(Screen& screen, int emptyPolls) {
-  if (computer_) {
-    computerKeys_.clear();
-    computer_->keysAt(screen, emptyPolls, computerKeys_);
-    for (const auto& key : computerKeys_) press(screen, key);
-    if (!computerKeys_.empty() || computer_->answersNow(screen)) return;
-  }
-  if (emptyPolls < kScriptedKeyPolls) return;
-  while (next_ < script_.size() && script_[next_].kind == ScriptStep::Kind::Snap) {
-    takeSnapshot(screen);
-    ++next_;
-  }
-  if (next_ >= script_.size()) throw ProgramEnd{ProgramEnd::Reason::ScriptEnded};
-  press(screen, script_[next_].key);
-  ++next_;
-}
-
-// A recording's keys come at their own polls, whether the game waits or not:
-// a key the player typed ahead reaches the game at the same moment again, and
-// is thrown away again if it was then.
-void HeadlessHost::pollReplay(Screen& screen, int emptyPolls) {
-  const auto keys = playback_->due(polls_);
-  for (const auto& key : keys) press(screen, key);
-  if (keys.empty() && playback_->finished() && emptyPolls >= kScriptedKeyPolls)
-    throw ProgramEnd{ProgramEnd::Reason::ScriptEnded};
+  if (journal_.poll(screen, emptyPolls) > 0) return;
+  const JournalPoll& now = journal_.current();
+  if (now.emptyPolls < kScriptedKeyPolls) return;
+  const std::uint64_t due = journal_.nextKeyDue();
+  if (due == kNoKeyDue) throw ProgramEnd{ProgramEnd::Reason::ScriptEnded};
+  if (due > now.number + 1) journal_.skipEmptyPolls(due - now.number - 1);
 }
 
 void HeadlessHost::tone(float frequency, float ticks) {
@@ -65,11 +33,10 @@ void HeadlessHost::tone(float frequency, float ticks) {
   if (ticks > 0) clockSeconds_ += ticks / kTicksPerSecond;
 }
 
-void HeadlessHost::takeSnapshot(const Screen& screen) {
-  ++snapshots_;
-  const std::filesystem::path dir(outDirectory_);
-  writeTextFile((dir / snapshotName(snapshots_, "txt")).string(), pageText(screen.visiblePage()));
-  writePngFile((dir / snapshotName(snapshots_, "png")).string(), screen.visiblePage());
+void writeSnapshot(const Screen& screen, const std::string& directory, int number) {
+  const std::filesystem::path dir(directory);
+  writeTextFile((dir / snapshotName(number, "txt")).string(), pageText(screen.visiblePage()));
+  writePngFile((dir / snapshotName(number, "png")).string(), screen.visiblePage());
 }
 
 }  // namespace vastaron

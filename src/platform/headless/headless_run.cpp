@@ -3,11 +3,14 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
 #include "platform/headless/headless_host.h"
+#include "platform/common/key_journal.h"
 #include "platform/common/key_script.h"
+#include "platform/common/key_sources.h"
 #include "platform/common/read_file.h"
 #include "platform/common/run_outputs.h"
 
@@ -60,17 +63,26 @@ int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program
   if (!makeOutputDirectory(settings.outDirectory, err) || !startRecording(settings.recordFile, seed, recorder, err))
     return kExitUsage;
 
-  HeadlessHost host(std::move(script), settings.outDirectory);
-  if (settings.replay) host.replay(KeyPlayback(settings.replay->keys));
-  host.recordTo(recorder.get());
+  auto screen = std::make_unique<Screen>();
+  KeyJournal journal;
+  int snapshots = 0;
+  KeyScriptSource scriptKeys(std::move(script), [&] { writeSnapshot(*screen, settings.outDirectory, ++snapshots); });
+  std::optional<ReplaySource> replayKeys;
   std::optional<ComputerKeys> computer;
-  if (settings.computer) {
+  if (settings.replay) {
+    replayKeys.emplace(settings.replay->keys);
+    journal.addSource(*replayKeys);
+  } else if (settings.computer) {
+    // The computer types for its players, the script for the others.
     ComputerSettings headless = *settings.computer;
     headless.delayMs = 0;  // headless never waits
-    computer.emplace(headless);
-    host.computerKeys(&*computer);
+    computer.emplace(headless, *screen, &scriptKeys);
+    journal.addSource(*computer);
+  } else {
+    journal.addSource(scriptKeys);
   }
-  auto screen = std::make_unique<Screen>();
+  if (recorder) journal.addListener(*recorder);
+  HeadlessHost host(journal);
   screen->setHost(&host);
   screen->setDirectory(settings.gameDirectory);
   const GamePaths paths{settings.gameDirectory, settings.dataDirectory};
@@ -83,8 +95,8 @@ int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program
   bool failed = !runGamesReporting(*screen, paths, seed, played, outcome, err);
   if (computer) computer->attach(nullptr);
 
-  if (!failed && host.replayKeysLeft() > 0) {
-    err << "vastaron: the game ended with " << host.replayKeysLeft()
+  if (!failed && replayKeys && replayKeys->keysLeft() > 0) {
+    err << "vastaron: the game ended with " << replayKeys->keysLeft()
         << " recorded keys not played; the replay went another way than the recorded run\n";
     failed = true;
   }

@@ -91,15 +91,15 @@ SDL_Rect toSdl(const FitRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
 }  // namespace
 
-SdlHost::SdlHost(Screen& screen, SdlHostOptions options)
+SdlHost::SdlHost(Screen& screen, KeyJournal& journal, SdlHostOptions options)
     : screen_(screen),
+      journal_(journal),
       options_(std::move(options)),
       argb_(static_cast<std::size_t>(kScreenWidth * kScreenHeight)) {
   const char* ready = std::getenv("VASTARON_READY");
   announceReady_ = ready && std::strcmp(ready, "1") == 0;
-  // A hidden aid for testing the window: each key delivered to the game is
-  // appended to this file as its character codes.
-  if (const char* log = std::getenv("VASTARON_KEYLOG"); log && *log) keyLog_ = std::fopen(log, "a");
+  if (const char* log = std::getenv("VASTARON_KEYLOG"); log && *log) keyLog_.file = std::fopen(log, "a");
+  if (keyLog_.file) journal_.addListener(keyLog_);
   openWindow();
   audioAvailable_ = options_.audio;
 }
@@ -109,7 +109,10 @@ SdlHost::~SdlHost() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (keyLog_) std::fclose(keyLog_);
+  if (keyLog_.file) {
+    journal_.removeListener(keyLog_);
+    std::fclose(keyLog_.file);
+  }
 }
 
 void SdlHost::openWindow() {
@@ -215,9 +218,10 @@ void SdlHost::tone(float frequency, float ticks) {
 }
 
 void SdlHost::poll(Screen& screen, int emptyPolls) {
-  ++polls_;
-  deliverReplayKeys();
-  if (deliverPendingKeys(screen)) return;
+  // Keys typed since the last poll (while a tone waited) come first.
+  const bool delivered = journal_.poll(screen, emptyPolls, pendingKeys_) > 0;
+  pendingKeys_.clear();
+  if (delivered) return;
   if (emptyPolls < kWaitingPolls) {
     // Never sleep while keys could be waiting: only a game that keeps finding
     // the keyboard empty is waiting for the player.
@@ -231,36 +235,17 @@ void SdlHost::poll(Screen& screen, int emptyPolls) {
   deliverPendingKeys(screen);
 }
 
-bool SdlHost::deliverPendingKeys(Screen& screen) {
-  if (pendingKeys_.empty()) return false;
-  for (const auto& key : pendingKeys_) deliver(screen, key);
+std::size_t SdlHost::deliverPendingKeys(Screen& screen) {
+  const std::size_t delivered = journal_.deliverDeviceKeys(screen, pendingKeys_);
   pendingKeys_.clear();
-  return true;
+  return delivered;
 }
 
-void SdlHost::deliver(Screen& screen, const std::string& key) {
-  if (keyLog_) {
-    for (std::size_t i = 0; i < key.size(); ++i)
-      std::fprintf(keyLog_, i ? " %d" : "%d", static_cast<unsigned char>(key[i]));
-    std::fputc('\n', keyLog_);
-    std::fflush(keyLog_);
-  }
-  if (options_.recorder) options_.recorder->key(polls_, key);
-  screen.pushKey(key);
-}
-
-// A replay's keys join the pending keys at the polls they were recorded at;
-// the keyboard's own keys are left out until the replay is over, then the
-// player takes over.
-void SdlHost::deliverReplayKeys() {
-  if (!options_.replay || replayEndAnnounced_) return;
-  const auto keys = options_.replay->due(polls_);
-  pendingKeys_.insert(pendingKeys_.end(), keys.begin(), keys.end());
-  if (options_.replay->finished()) {
-    replayEndAnnounced_ = true;
-    std::fputs("vastaron: replay finished\n", stdout);
-    std::fflush(stdout);
-  }
+void SdlHost::KeyLog::keyDelivered(std::uint64_t, const std::string& key) {
+  for (std::size_t i = 0; i < key.size(); ++i)
+    std::fprintf(file, i ? " %d" : "%d", static_cast<unsigned char>(key[i]));
+  std::fputc('\n', file);
+  std::fflush(file);
 }
 
 // On X11 the wait is a poll of the display connection itself: SDL's own wait
@@ -359,7 +344,7 @@ void SdlHost::handleText(const char* utf8) {
 }
 
 void SdlHost::queueKey(const std::string& key) {
-  if (options_.replay && !replayEndAnnounced_) return;  // the replay has the keyboard
+  if (journal_.keyboardHeld()) return;  // a replay has the keyboard
   pendingKeys_.push_back(key);
 }
 

@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/common/record_file.h"
+#include "platform/common/key_journal.h"
 #include "platform/common/run_outputs.h"
 #include "screen/host.h"
 #include "screen/screen.h"
@@ -24,15 +23,15 @@ struct SdlHostOptions {
   int scale = 0;            // window of scale x 640x480; 0: the default size
   bool integerScale = false;  // whole pixel multiples only
   std::string pictureDirectory = ".";  // where F12 saves the screen
-  KeyRecorder* recorder = nullptr;     // every key delivered is written here
-  std::optional<KeyPlayback> replay;   // keys to deliver instead of the keyboard's
 };
 
 class SdlHost : public Host {
  public:
   // SDL's video (and, if it started, audio) must be initialised. Throws
   // std::runtime_error when the window cannot be made.
-  SdlHost(Screen& screen, SdlHostOptions options);
+  // The keyboard's keys go through `journal`, which also brings the keys of
+  // its sources (not owned).
+  SdlHost(Screen& screen, KeyJournal& journal, SdlHostOptions options);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -45,7 +44,6 @@ class SdlHost : public Host {
 
   // Every tone the game asked for, for a run's sound.txt.
   const std::vector<Tone>& tones() const { return tones_; }
-  std::size_t replayKeysLeft() const { return options_.replay ? options_.replay->keysLeft() : 0; }
 
  private:
   struct ToneSegment {
@@ -56,14 +54,12 @@ class SdlHost : public Host {
   void openWindow();
   void openAudio();
   void closeAudioWhenSilent();
-  // Handles one event; keys go into pendingKeys_.
+  // Handles one event; typed keys go into pendingKeys_.
   void handleEvent(const SDL_Event& e);
   void handleKeyDown(const SDL_KeyboardEvent& key);
   void handleText(const char* utf8);
   void queueKey(const std::string& key);
-  bool deliverPendingKeys(Screen& screen);
-  void deliverReplayKeys();
-  void deliver(Screen& screen, const std::string& key);
+  std::size_t deliverPendingKeys(Screen& screen);
   void toggleFullscreen();
   void takeScreenshot();
   // Shows the visible page when a frame is due and its pixels changed since
@@ -75,9 +71,8 @@ class SdlHost : public Host {
   void waitUntil(std::uint64_t deadline);
 
   Screen& screen_;
+  KeyJournal& journal_;
   SdlHostOptions options_;
-  std::uint64_t polls_ = 0;
-  bool replayEndAnnounced_ = false;
   std::vector<Tone> tones_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -94,13 +89,18 @@ class SdlHost : public Host {
   bool readyAnnounced_ = false;
   bool announceReady_ = false;
 
-  std::deque<std::string> pendingKeys_;  // typed keys, or due replay keys
+  std::vector<std::string> pendingKeys_;  // typed since the last poll
   std::string suppressText_;  // the keypad's text after a keypad key
   bool closeRequested_ = false;
   int displayFd_ = -1;
   bool pumpNeeded_ = true;
   std::uint64_t lastPump_ = 0;
-  std::FILE* keyLog_ = nullptr;
+  // A hidden aid for testing the window: each key delivered to the game is
+  // appended to the file named by VASTARON_KEYLOG as its character codes.
+  struct KeyLog : KeyListener {
+    std::FILE* file = nullptr;
+    void keyDelivered(std::uint64_t poll, const std::string& key) override;
+  } keyLog_;
 
   bool audioAvailable_ = false;
   SDL_AudioDeviceID audio_ = 0;

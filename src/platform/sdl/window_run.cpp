@@ -3,12 +3,16 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <ostream>
 
+#include "platform/common/key_journal.h"
+#include "platform/common/key_sources.h"
 #include "platform/common/run_outputs.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -56,16 +60,25 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
     options.scale = settings.scale;
     options.integerScale = settings.integerScale;
     options.pictureDirectory = settings.gameDirectory;
-    options.recorder = recorder.get();
-    if (settings.replay) options.replay = KeyPlayback(settings.replay->keys);
-    SdlHost host(*screen, std::move(options));
+    KeyJournal journal;
+    std::optional<ReplaySource> replayKeys;
+    if (settings.replay) {
+      replayKeys.emplace(settings.replay->keys);
+      replayKeys->whenFinished([] {
+        std::fputs("vastaron: replay finished\n", stdout);
+        std::fflush(stdout);
+      });
+      journal.addSource(*replayKeys);
+    }
+    if (recorder) journal.addListener(*recorder);
+    SdlHost host(*screen, journal, std::move(options));
     screen->setHost(&host);
     const GamePaths paths{settings.gameDirectory, settings.dataDirectory};
     ProgramOutcome outcome;
     if (!runGamesReporting(*screen, paths, seed, program, outcome, err)) status = kExitFailure;
     screen->setHost(nullptr);
-    if (host.replayKeysLeft() > 0)
-      err << "vastaron: the game ended with " << host.replayKeysLeft() << " recorded keys not played\n";
+    if (replayKeys && replayKeys->keysLeft() > 0)
+      err << "vastaron: the game ended with " << replayKeys->keysLeft() << " recorded keys not played\n";
     if (settings.outDirectory)
       writeRunOutputs(*settings.outDirectory, screen->visiblePage(), host.tones(), outcome.finalState);
   } catch (const std::exception& e) {

@@ -64,12 +64,16 @@ std::string keyString(int code) {
 }  // namespace
 
 void WebHost::poll(Screen& screen, int emptyPolls) {
-  for (int code = web_next_key(); code >= 0; code = web_next_key()) screen.pushKey(keyString(code));
+  typed_.clear();
+  for (int code = web_next_key(); code >= 0; code = web_next_key()) typed_.push_back(keyString(code));
+  journal_.poll(screen, emptyPolls, typed_);
   if (emptyPolls < kWaitingPolls) return;
   if (present(screen)) quietWaits_ = 0;
   if (emptyPolls == kWaitingPolls) syncSavesIfChanged();
   // Nothing in the game moves without a key, and a key wakes the wait at once:
-  // after a second of an unchanged screen the page checks in less often.
+  // after a second of an unchanged screen the page checks in less often. A
+  // replay keeps a frame's pace, as in the window.
+  if (journal_.keyboardHeld()) quietWaits_ = 0;
   web_wait_key_or_frame(++quietWaits_ < 60 ? 16 : 100);
 }
 

@@ -82,6 +82,9 @@ int main(int argc, char** argv) {
   w.recordFile = options.record;
   w.replay = std::move(replay);
   w.outDirectory = options.out;
+  w.computer = ComputerSettings{options.computerOne, options.computerTwo,
+                                *opponent::levelNamed(options.computerLevel),
+                                options.computerDelayMs.value_or(kDefaultComputerDelayMs)};
   return runWindow(w, runProgram, std::cerr);
 #else
   std::cerr << "vastaron: this build has no window; use --headless\n";

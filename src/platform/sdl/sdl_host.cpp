@@ -130,7 +130,8 @@ void SdlHost::openWindow() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Vastaron", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  const std::string title = options_.title ? options_.title() : "Vastaron";
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) throw std::runtime_error(sdlError("cannot open the window"));
   SDL_SetWindowMinimumSize(window_, 320, 240);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -222,7 +223,7 @@ void SdlHost::poll(Screen& screen, int emptyPolls) {
   const bool delivered = journal_.poll(screen, emptyPolls, pendingKeys_) > 0;
   pendingKeys_.clear();
   if (delivered) return;
-  if (emptyPolls < kWaitingPolls) {
+  if (emptyPolls < kWaitingPolls || (options_.keyComingSoon && options_.keyComingSoon())) {
     // Never sleep while keys could be waiting: only a game that keeps finding
     // the keyboard empty is waiting for the player.
     SDL_Event e;
@@ -293,6 +294,13 @@ void SdlHost::handleKeyDown(const SDL_KeyboardEvent& key) {
   suppressText_.clear();
   if (sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
     if (!key.repeat) toggleFullscreen();
+    return;
+  }
+  if (sc == SDL_SCANCODE_F2) {  // the window's, never the game's
+    if (!key.repeat && options_.onF2) {
+      options_.onF2();
+      if (options_.title) SDL_SetWindowTitle(window_, options_.title().c_str());
+    }
     return;
   }
   if (sc == SDL_SCANCODE_F12) {  // the window's, never the game's

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,14 @@ struct SdlHostOptions {
   int scale = 0;            // window of scale x 640x480; 0: the default size
   bool integerScale = false;  // whole pixel multiples only
   std::string pictureDirectory = ".";  // where F12 saves the screen
+  // F2, never the game's: hands the player on turn to the computer or back.
+  std::function<void()> onF2;
+  // The window's title, asked again after F2.
+  std::function<std::string()> title;
+  // True when a source will press a key within a few polls without waiting
+  // for the clock (the computer with no delay): the window then does not
+  // sleep a frame between polls.
+  std::function<bool()> keyComingSoon;
 };
 
 class SdlHost : public Host {

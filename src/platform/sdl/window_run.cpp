@@ -70,12 +70,23 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
       });
       journal.addSource(*replayKeys);
     }
+    // The computer is always there for F2, with no players unless asked.
+    ComputerKeys computer(settings.computer, *screen);
+    if (!settings.replay) journal.addSource(computer);
+    options.onF2 = [&computer] { computer.togglePlayerOnTurn(); };
+    options.title = [&computer] { return computer.windowTitle(); };
+    options.keyComingSoon = [&computer, &settings] { return settings.computer.delayMs == 0 && computer.answersNow(); };
     if (recorder) journal.addListener(*recorder);
     SdlHost host(*screen, journal, std::move(options));
     screen->setHost(&host);
     const GamePaths paths{settings.gameDirectory, settings.dataDirectory};
     ProgramOutcome outcome;
-    if (!runGamesReporting(*screen, paths, seed, program, outcome, err)) status = kExitFailure;
+    const ProgramFunction played = [&](Game& g) {
+      computer.attach(&g);
+      program(g);
+    };
+    if (!runGamesReporting(*screen, paths, seed, played, outcome, err)) status = kExitFailure;
+    computer.attach(nullptr);
     screen->setHost(nullptr);
     if (replayKeys && replayKeys->keysLeft() > 0)
       err << "vastaron: the game ended with " << replayKeys->keysLeft() << " recorded keys not played\n";

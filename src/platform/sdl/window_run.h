@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/common/computer_keys.h"
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
 
@@ -25,6 +26,8 @@ struct WindowSettings {
   // When set, the run's end leaves screen.txt, screen.png, sound.txt and
   // state.sav here, as a headless run does.
   std::optional<std::string> outDirectory;
+  // The players the computer plays from the start (F2 hands over more).
+  ComputerSettings computer;
 };
 
 // Opens the window, runs the game until it ends and closes the window.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@ class WebHost : public Host {
   void poll(Screen& screen, int emptyPolls) override;
   void tone(float frequency, float ticks) override;
   void textMode(Screen& screen) override;
+  // F2, kept out of the game: hands the player on turn to the computer or
+  // back; the page's title then says who plays what.
+  void onF2(std::function<void()> call, std::function<std::string()> title) {
+    onF2_ = std::move(call);
+    title_ = std::move(title);
+  }
+  // True while the computer answers the game's wait: the page keeps a
+  // frame's pace for it.
+  void whileComputerPlays(std::function<bool()> plays) { computerPlays_ = std::move(plays); }
+  void showTitle();
 
  private:
   bool present(const Screen& screen);  // false when nothing changed
@@ -34,6 +45,9 @@ class WebHost : public Host {
   std::uint64_t savedFingerprint_ = 0;
   bool fingerprintKnown_ = false;
   int quietWaits_ = 0;
+  std::function<void()> onF2_;
+  std::function<std::string()> title_;
+  std::function<bool()> computerPlays_;
 };
 
 // Mounts the browser's storage at `directory` and waits for its files to load.

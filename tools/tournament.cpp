@@ -1,11 +1,12 @@
 // The tournament: N seeded games, headless, between the computer (normal
 // level) and another player, and a table of how they went.
 //
-//   vastaron_tournament [--games N] [--against random|passive|easy]
-//                       [--rounds LIMIT] [--first-seed S] [--verbose]
+//   vastaron_tournament [--games N] [--against random|passive|easy|normal]
+//                       [--level easy|normal] [--rounds LIMIT] [--first-seed S]
+//                       [--verbose]
 //
-// Against easy the normal level plays each side half the time; against the
-// others it is player 1 in even games and player 2 in odd ones.
+// The computer at --level (normal unless said) is player 1 in the first game,
+// player 2 in the second and so on, so it plays each side half the time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -154,11 +155,12 @@ struct Totals {
 std::unique_ptr<Seat> seatFor(const std::string& kind, int player, std::uint64_t seed) {
   if (kind == "random") return std::make_unique<RandomSeat>(seed * 7919 + static_cast<std::uint64_t>(player));
   if (kind == "passive") return std::make_unique<PassiveSeat>();
-  return std::make_unique<ComputerSeat>(player, opponent::Level::Easy);
+  return std::make_unique<ComputerSeat>(player, *opponent::levelNamed(kind));
 }
 
-GameResult playGame(const std::string& against, int normalSeat, std::uint64_t seed, int roundLimit, Totals& totals) {
-  auto normal = std::make_unique<ComputerSeat>(normalSeat, opponent::Level::Normal);
+GameResult playGame(const std::string& self, const std::string& against, int normalSeat, std::uint64_t seed,
+                    int roundLimit, Totals& totals) {
+  auto normal = std::make_unique<ComputerSeat>(normalSeat, *opponent::levelNamed(self));
   auto other = seatFor(against, 3 - normalSeat, seed);
   MatchHost host(normalSeat == 1 ? std::move(normal) : std::move(other),
                  normalSeat == 1 ? std::move(other) : std::move(normal), normalSeat, roundLimit);
@@ -209,7 +211,7 @@ int main(int argc, char** argv) {
   using namespace vastaron;
   int games = 200, roundLimit = 300;
   std::uint64_t firstSeed = 1;
-  std::string against = "random";
+  std::string against = "random", self = "normal";
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -222,25 +224,30 @@ int main(int argc, char** argv) {
     };
     if (a == "--games") games = std::atoi(value().c_str());
     else if (a == "--against") against = value();
+    else if (a == "--level") self = value();
     else if (a == "--rounds") roundLimit = std::atoi(value().c_str());
     else if (a == "--first-seed") firstSeed = std::strtoull(value().c_str(), nullptr, 10);
     else if (a == "--verbose") verbose = true;
     else {
       std::fprintf(stderr,
-                   "usage: vastaron_tournament [--games N] [--against random|passive|easy] [--rounds LIMIT] "
-                   "[--first-seed S] [--verbose]\n");
+                   "usage: vastaron_tournament [--games N] [--against random|passive|easy|normal] "
+                   "[--level easy|normal] [--rounds LIMIT] [--first-seed S] [--verbose]\n");
       return 2;
     }
   }
-  if (against != "random" && against != "passive" && against != "easy") {
-    std::fprintf(stderr, "vastaron_tournament: --against needs random, passive or easy\n");
+  if (against != "random" && against != "passive" && !opponent::levelNamed(against)) {
+    std::fprintf(stderr, "vastaron_tournament: --against needs random, passive, easy or normal\n");
+    return 2;
+  }
+  if (!opponent::levelNamed(self)) {
+    std::fprintf(stderr, "vastaron_tournament: --level needs easy or normal\n");
     return 2;
   }
   Totals t;
   for (int n = 0; n < games; ++n) {
     const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(n);
     const int normalSeat = n % 2 == 0 ? 1 : 2;
-    const GameResult r = playGame(against, normalSeat, seed, roundLimit, t);
+    const GameResult r = playGame(self, against, normalSeat, seed, roundLimit, t);
     if (r.winner == normalSeat) ++t.wins;
     else if (r.winner == 0) ++t.limits;
     else if (r.winner == 3) ++t.bothOut;
@@ -253,7 +260,7 @@ int main(int argc, char** argv) {
                   r.rounds);
   }
   const int maxRounds = t.rounds.empty() ? 0 : *std::max_element(t.rounds.begin(), t.rounds.end());
-  std::printf("normal against %s, %d games, round limit %d\n", against.c_str(), games, roundLimit);
+  std::printf("%s against %s, %d games, round limit %d\n", self.c_str(), against.c_str(), games, roundLimit);
   std::printf("| wins | losses | both out | round limit | rounds (median) | rounds (max) | decision per key (mean) | (max) |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   std::printf("| %d | %d | %d | %d | %d | %d | %.1f us | %.1f us |\n", t.wins, t.losses, t.bothOut, t.limits,

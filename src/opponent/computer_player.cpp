@@ -28,6 +28,18 @@ std::string cursorKey(int sx, int sy) {
   return extendedKey(kScan[sy + 1][sx + 1]);
 }
 
+// Every live ship's armor and every standing StarPort's: a shot that hits
+// lowers it, repairs and new ships raise it.
+float armorOnTheMap(const GameState& s) {
+  float sum = 0;
+  for (int p = 1; p <= kPlayers; ++p) {
+    if (s.player[p].portArmor > 0) sum += s.player[p].portArmor;
+    for (int slot = 1; slot <= s.fleetSlots(); ++slot)
+      if (s.ship[p][slot].active == 1) sum += s.ship[p][slot].armor;
+  }
+  return sum;
+}
+
 std::string numberText(float v) {
   const long n = std::lround(v);
   return std::to_string(n);
@@ -49,7 +61,12 @@ std::vector<std::string> cursorKeys(int fromDx, int fromDy, int toDx, int toDy) 
 
 void ComputerPlayer::observe(const GameState& s) {
   if (s.currentPlayer == seenPlayer_ && s.currentShip == seenShip_) return;
-  if (s.currentPlayer == player_ && seenPlayer_ != player_) ++rounds_;
+  if (s.currentPlayer == player_ && seenPlayer_ != player_) {
+    ++rounds_;
+    const float armor = armorOnTheMap(s);
+    quietRounds_ = armorSeen_ >= 0 && armor >= armorSeen_ ? quietRounds_ + 1 : 0;
+    armorSeen_ = armor;
+  }
   seenPlayer_ = s.currentPlayer;
   seenShip_ = s.currentShip;
   notes_ = {};
@@ -108,7 +125,7 @@ void ComputerPlayer::planCursor(const GameState& s, Cell target) {
 }
 
 void ComputerPlayer::planShipTurn(const GameState& s) {
-  const ShipAction a = decideShipAction(s, level_, notes_, rounds_);
+  const ShipAction a = decideShipAction(s, level_, notes_, Tempo{rounds_, quietRounds_});
   reason_ = a.reason;
   switch (a.kind) {
     case ActionKind::Skip: push(WaitPlace::ActionMenu, "0"); break;

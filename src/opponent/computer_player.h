@@ -32,6 +32,7 @@ class ComputerPlayer {
   int player() const { return player_; }
   Level level() const { return level_; }
   int rounds() const { return rounds_; }
+  int quietRounds() const { return quietRounds_; }
   // The reason of the last decision, for logs and tests.
   const std::string& lastReason() const { return reason_; }
 
@@ -51,6 +52,8 @@ class ComputerPlayer {
   // The turn being watched.
   int seenPlayer_ = -1, seenShip_ = -1;
   int rounds_ = 0;
+  int quietRounds_ = 0;
+  float armorSeen_ = -1;  // the armor of everything on the map at our last turn
   TurnNotes notes_;
   int keysThisTurn_ = 0;
   // The cell the current move or shot aims at, as an offset from the ship.

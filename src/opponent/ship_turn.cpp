@@ -54,12 +54,19 @@ float localBalance(const Board& b, const Unit& u) {
   return theirs <= 0 ? 10 : ours / theirs;
 }
 
-float timeShare(int rounds) { return std::max(kLeastRiskWeight, 1 - static_cast<float>(rounds) / kRoundsToBoldness); }
+// 1 at the start, kLeastRiskWeight after kRoundsToBoldness rounds; and down
+// to 0 over kQuietRoundsToRecklessness rounds in which nobody lost a point of
+// armor: a game between two careful players must still end.
+float timeShare(const Tempo& t) {
+  const float r = std::min(static_cast<float>(t.rounds), kRoundsToBoldness);
+  const float share = 1 - (1 - kLeastRiskWeight) * r / kRoundsToBoldness;
+  return share * std::max(0.0f, 1 - static_cast<float>(t.quietRounds) / kQuietRoundsToRecklessness);
+}
 
 // Losses weigh less as the game goes on, and less where we are the stronger.
-float riskWeightFor(float balance, int rounds) {
+float riskWeightFor(float balance, const Tempo& tempo) {
   const float share = std::clamp(2 / (1 + balance), 0.4f, 1.4f);
-  return kRiskWeight * timeShare(rounds) * share;
+  return kRiskWeight * timeShare(tempo) * share;
 }
 
 void findSupport(Context& c) {
@@ -192,6 +199,18 @@ Goal miningGoal(const Context& c) {
   return {};
 }
 
+// A ship as fast as ours keeps out of reach for ever: retro rockets (a move
+// and a shot in one turn) catch it.
+Goal rearmGoal(const Context& c, const Goal& attack) {
+  if (c.level == Level::Easy || c.u.retros || !attack.valid) return {};
+  const ShotTarget t = targetAt(c.b, attack.at);
+  if (t.kind != ShotTarget::Ship || t.ship->speed < c.u.speed) return {};
+  const float credits = c.s.player[c.b.me].credits;
+  if (c.b.myPortStands() && credits >= kStarPortRetrosPrice + kReserve) return {true, c.b.myPort(), true, "home for retro rockets: the enemy keeps out of reach"};
+  if (credits >= kSpacePortRetrosPrice + 2 * kReserve) return {true, {0, 0}, true, "retro rockets at the Space Port: the enemy keeps out of reach"};
+  return {};
+}
+
 Goal goalFor(const Context& c) {
   if (isMiner(c.u)) {
     Goal g = miningGoal(c);
@@ -199,7 +218,9 @@ Goal goalFor(const Context& c) {
   }
   Goal g = repairGoal(c);
   if (g.valid) return g;
-  return attackGoal(c);
+  const Goal attack = attackGoal(c);
+  g = rearmGoal(c, attack);
+  return g.valid ? g : attack;
 }
 
 float effectiveDistance(const Goal& g, Cell cell) {
@@ -288,12 +309,12 @@ void addVisit(const Context& c, const TurnNotes& notes, std::vector<ShipAction>&
 
 }  // namespace
 
-std::vector<ShipAction> shipCandidates(const GameState& s, Level level, const TurnNotes& notes, int rounds) {
+std::vector<ShipAction> shipCandidates(const GameState& s, Level level, const TurnNotes& notes, const Tempo& tempo) {
   Context c{s, level, readBoard(s, s.currentPlayer), unitOf(s, s.currentPlayer, s.currentShip), 1, {}};
   c.balance = localBalance(c.b, c.u);
-  c.boldness = timeShare(rounds);
+  c.boldness = timeShare(tempo);
   findSupport(c);
-  c.riskWeight = level == Level::Easy ? 0 : riskWeightFor(c.balance, rounds);
+  c.riskWeight = level == Level::Easy ? 0 : riskWeightFor(c.balance, tempo);
   c.goal = goalFor(c);
   std::vector<ShipAction> out;
   if (c.u.cargo > 0 && c.u.cargoPods == 0 && !notes.jettisoned)
@@ -306,8 +327,8 @@ std::vector<ShipAction> shipCandidates(const GameState& s, Level level, const Tu
   return out;
 }
 
-ShipAction decideShipAction(const GameState& s, Level level, const TurnNotes& notes, int rounds) {
-  const auto all = shipCandidates(s, level, notes, rounds);
+ShipAction decideShipAction(const GameState& s, Level level, const TurnNotes& notes, const Tempo& tempo) {
+  const auto all = shipCandidates(s, level, notes, tempo);
   return all.empty() ? ShipAction{} : all.front();
 }
 

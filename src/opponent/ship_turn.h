@@ -34,9 +34,16 @@ struct TurnNotes {
   bool jettisoned = false;
 };
 
+// How far the game has gone: the rounds the player has played, and how many
+// of them in a row went by without a point of armor lost on either side.
+struct Tempo {
+  int rounds = 0;
+  int quietRounds = 0;
+};
+
 // Every candidate for the current ship (currentPlayer, currentShip), best
-// first. `rounds` is how many rounds the player has played.
-std::vector<ShipAction> shipCandidates(const GameState& s, Level level, const TurnNotes& notes, int rounds);
-ShipAction decideShipAction(const GameState& s, Level level, const TurnNotes& notes, int rounds);
+// first.
+std::vector<ShipAction> shipCandidates(const GameState& s, Level level, const TurnNotes& notes, const Tempo& tempo);
+ShipAction decideShipAction(const GameState& s, Level level, const TurnNotes& notes, const Tempo& tempo);
 
 }  // namespace vastaron::opponent

@@ -21,10 +21,12 @@ constexpr float kNextShotShare = 0.5f;
 constexpr float kNextPortShotShare = 0.8f;
 // Expected loss counts in full at the start of a game; later the side that
 // waits for the other to come loses the game to the round limit, so losses
-// weigh less as rounds go by, down to this share.
+// weigh less as rounds go by: down to this share, and at last not at all, so
+// that two careful players still finish their game.
 constexpr float kRiskWeight = 1.0f;
 constexpr float kLeastRiskWeight = 0.35f;
 constexpr float kRoundsToBoldness = 90;
+constexpr float kQuietRoundsToRecklessness = 40;
 // With an enemy already in reach, we shoot first; where our strength is at
 // least this share of theirs, the danger of staying counts at this share.
 constexpr float kEngageBalance = 0.8f;

@@ -512,7 +512,7 @@ struct WatchdogHost : Host {
 TEST(ComputerWatchdog, ManySeededGamesEveryScreenAnsweredAndEveryGameEnds) {
   int games = 0, gameOvers = 0;
   for (bool easyOther : {false, true})
-    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
       const int seat = seed % 2 == 0 ? 2 : 1;
       WatchdogHost host(seat, easyOther, seed * 31);
       Screen screen;

@@ -238,7 +238,13 @@ float progressTo(const Context& c, Cell cell) {
 // The loss a cell risks, at the risk weight, with a black hole's share.
 float dangerAt(const Context& c, Cell cell) { return c.riskWeight * riskAt(c.b, c.u, cell) + hazardAt(c, cell); }
 
+// Our destroyed StarPort's cell, where no shot can reach a ship (it would
+// be aimed at the StarPort). The computer never ends a turn there: a ship
+// hiding for good would leave a game nobody can win.
+bool hidingPlace(const Context& c, Cell cell) { return !c.b.myPortStands() && cell == c.b.myPort(); }
+
 void addShots(const Context& c, std::vector<ShipAction>& out) {
+  if (hidingPlace(c, c.u.at)) return;
   // An enemy in reach at the start of our turn gave us the first shot: when
   // we are the stronger here, the exchange that follows is ours, and stepping
   // out of reach only makes it follow us.
@@ -265,6 +271,7 @@ void addShots(const Context& c, std::vector<ShipAction>& out) {
 void addMoves(const Context& c, std::vector<ShipAction>& out) {
   for (Cell cell : reachableCells(c.u)) {
     if (nearBlackHole(c.s, cell) && !(cell == c.u.at)) continue;  // never into a black hole's reach
+    if (hidingPlace(c, cell)) continue;
     ShipAction a;
     a.kind = cell == c.u.at ? ActionKind::Skip : ActionKind::Move;
     a.moveTo = cell;
@@ -286,7 +293,7 @@ void addRetroShots(const Context& c, std::vector<ShipAction>& out) {
     const float gain = shotGain(c.b, c.u, target);
     ShipAction best{ActionKind::RetroAttack, c.u.at, t, -1e30f, "retro move and a shot first"};
     for (Cell cell : cells) {
-      if (distance(cell, t) > kShotRange || nearBlackHole(c.s, cell)) continue;
+      if (distance(cell, t) > kShotRange || nearBlackHole(c.s, cell) || hidingPlace(c, cell)) continue;
       const float score = gain - dangerAt(c, cell) - kRetrosUseCost;
       if (score > best.score) {
         best.score = score;

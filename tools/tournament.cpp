@@ -87,7 +87,22 @@ class RandomSeat : public Seat {
 struct GameResult {
   int winner = 0;  // 1, 2, 0 for none (the round limit), 3 for both out
   int rounds = 0;
+  // At the round limit: every ship the loser has left stands on its own
+  // destroyed StarPort's place, which no shot can reach.
+  bool outOfReach = false;
 };
+
+bool hidesOutOfReach(const GameState& s, int p) {
+  if (s.player[p].portArmor > 0) return false;
+  bool any = false;
+  for (int slot = 1; slot <= kMaxShips; ++slot) {
+    const Ship& ship = s.ship[p][slot];
+    if (ship.active != 1) continue;
+    if (ship.x != s.player[p].portX || ship.y != s.player[p].portY) return false;
+    any = true;
+  }
+  return any;
+}
 
 class MatchHost : public Host {
  public:
@@ -146,7 +161,7 @@ class MatchHost : public Host {
 };
 
 struct Totals {
-  int wins = 0, losses = 0, limits = 0, bothOut = 0;
+  int wins = 0, losses = 0, limits = 0, bothOut = 0, outOfReach = 0;
   std::vector<int> rounds;
   double decisionNanos = 0, maxDecisionNanos = 0;
   long keys = 0;
@@ -191,6 +206,7 @@ GameResult playGame(const std::string& self, const std::string& against, int nor
   }
   GameResult r;
   r.rounds = std::min(host.rounds, roundLimit);
+  r.outOfReach = outcome.reason != ProgramEnd::Reason::GameOver && hidesOutOfReach(outcome.finalState, 3 - normalSeat);
   if (outcome.reason == ProgramEnd::Reason::GameOver) {
     const bool oneOut = outcome.finalState.liveCount[1] == 0, twoOut = outcome.finalState.liveCount[2] == 0;
     r.winner = oneOut && twoOut ? 3 : oneOut ? 2 : 1;
@@ -249,21 +265,27 @@ int main(int argc, char** argv) {
     const int normalSeat = n % 2 == 0 ? 1 : 2;
     const GameResult r = playGame(self, against, normalSeat, seed, roundLimit, t);
     if (r.winner == normalSeat) ++t.wins;
-    else if (r.winner == 0) ++t.limits;
+    else if (r.winner == 0) {
+      ++t.limits;
+      if (r.outOfReach) ++t.outOfReach;
+    }
     else if (r.winner == 3) ++t.bothOut;
     else ++t.losses;
     if (r.winner != 0) t.rounds.push_back(r.rounds);
     if (verbose)
       std::printf("game %d seed %llu: normal is player %d, %s after %d rounds\n", n + 1,
                   static_cast<unsigned long long>(seed), normalSeat,
-                  r.winner == normalSeat ? "won" : r.winner == 0 ? "round limit" : r.winner == 3 ? "both out" : "lost",
+                  r.winner == normalSeat ? "won"
+                  : r.winner == 0        ? (r.outOfReach ? "round limit (the enemy out of reach)" : "round limit")
+                  : r.winner == 3        ? "both out"
+                                         : "lost",
                   r.rounds);
   }
   const int maxRounds = t.rounds.empty() ? 0 : *std::max_element(t.rounds.begin(), t.rounds.end());
   std::printf("%s against %s, %d games, round limit %d\n", self.c_str(), against.c_str(), games, roundLimit);
-  std::printf("| wins | losses | both out | round limit | rounds (median) | rounds (max) | decision per key (mean) | (max) |\n");
+  std::printf("| wins | losses | both out | round limit (enemy out of reach) | rounds (median) | rounds (max) | decision per key (mean) | (max) |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
-  std::printf("| %d | %d | %d | %d | %d | %d | %.1f us | %.1f us |\n", t.wins, t.losses, t.bothOut, t.limits,
+  std::printf("| %d | %d | %d | %d (%d) | %d | %d | %.1f us | %.1f us |\n", t.wins, t.losses, t.bothOut, t.limits, t.outOfReach,
               median(t.rounds), maxRounds, t.keys ? t.decisionNanos / static_cast<double>(t.keys) / 1000 : 0.0,
               t.maxDecisionNanos / 1000);
   return 0;

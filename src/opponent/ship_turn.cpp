@@ -40,6 +40,7 @@ struct Context {
   bool supportKnown = false;
   float supportX = 0, supportY = 0;
   float boldness = 1;  // 1 at the start, down to kLeastRiskWeight late in the game
+  Tempo tempo;
 };
 
 bool isMiner(const Unit& u) { return u.cargoPods > u.weaponPods; }
@@ -202,7 +203,7 @@ Goal miningGoal(const Context& c) {
 // A ship as fast as ours keeps out of reach for ever: retro rockets (a move
 // and a shot in one turn) catch it.
 Goal rearmGoal(const Context& c, const Goal& attack) {
-  if (c.level == Level::Easy || c.u.retros || !attack.valid) return {};
+  if (c.level == Level::Easy || c.u.retros || !attack.valid || c.tempo.quietRounds < kQuietRoundsToRearm) return {};
   const ShotTarget t = targetAt(c.b, attack.at);
   if (t.kind != ShotTarget::Ship || t.ship->speed < c.u.speed) return {};
   const float credits = c.s.player[c.b.me].credits;
@@ -320,6 +321,7 @@ std::vector<ShipAction> shipCandidates(const GameState& s, Level level, const Tu
   Context c{s, level, readBoard(s, s.currentPlayer), unitOf(s, s.currentPlayer, s.currentShip), 1, {}};
   c.balance = localBalance(c.b, c.u);
   c.boldness = timeShare(tempo);
+  c.tempo = tempo;
   findSupport(c);
   c.riskWeight = level == Level::Easy ? 0 : riskWeightFor(c.balance, tempo);
   c.goal = goalFor(c);

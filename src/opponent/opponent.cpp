@@ -44,13 +44,13 @@ bool Opponent::answers(const GameState& s, const Screen& screen) const {
   return plays(owner);
 }
 
-ComputerPlayer& Opponent::seatFor(const GameState& s, const KeyWait&) {
+ComputerPlayer& Opponent::seatFor(const GameState& s) {
   const int p = s.currentPlayer >= 1 && s.currentPlayer <= kPlayers ? s.currentPlayer : 1;
   return *seats_[p];
 }
 
 std::string Opponent::nextKey(const GameState& s, const Screen& screen) {
-  return seatFor(s, screen.keyWait()).nextKey(s, screen.keyWait());
+  return seatFor(s).nextKey(s, screen.keyWait());
 }
 
 const ComputerPlayer* Opponent::playerFor(int player) const {

@@ -45,7 +45,8 @@ class Opponent {
   const ComputerPlayer* playerFor(int player) const;
 
  private:
-  ComputerPlayer& seatFor(const GameState& s, const KeyWait& wait);
+  // The player whose turn it is; player 1 for the screens between turns.
+  ComputerPlayer& seatFor(const GameState& s);
 
   Level level_;
   std::array<bool, kPlayers + 1> plays_{};

@@ -38,14 +38,6 @@ MenuChoice noMore() { return {"C", "nothing more to do here: the ship acts elsew
 
 }  // namespace
 
-std::optional<Level> levelNamed(const std::string& name) {
-  if (name == "easy") return Level::Easy;
-  if (name == "normal") return Level::Normal;
-  return std::nullopt;
-}
-
-const char* levelName(Level level) { return level == Level::Easy ? "easy" : "normal"; }
-
 int repairCount(const GameState& s, float pricePerPoint) {
   const Ship& ship = currentShip(s);
   const float need = fullArmor(ship.podCount) - ship.armor;

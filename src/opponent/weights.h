@@ -29,7 +29,7 @@ constexpr float kRoundsToBoldness = 90;
 constexpr float kQuietRoundsToRecklessness = 40;
 // After this many rounds in which nobody lost armor, a warship that chases a
 // ship as fast as itself goes for retro rockets.
-constexpr int kQuietRoundsToRearm = 4;
+constexpr int kQuietRoundsToRearm = 2;
 // With an enemy already in reach, we shoot first; where our strength is at
 // least this share of theirs, the danger of staying counts at this share.
 constexpr float kEngageBalance = 0.8f;

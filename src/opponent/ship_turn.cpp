@@ -318,7 +318,7 @@ void addVisit(const Context& c, const TurnNotes& notes, std::vector<ShipAction>&
 }  // namespace
 
 std::vector<ShipAction> shipCandidates(const GameState& s, Level level, const TurnNotes& notes, const Tempo& tempo) {
-  Context c{s, level, readBoard(s, s.currentPlayer), unitOf(s, s.currentPlayer, s.currentShip), 1, {}};
+  Context c{.s = s, .level = level, .b = readBoard(s, s.currentPlayer), .u = unitOf(s, s.currentPlayer, s.currentShip)};
   c.balance = localBalance(c.b, c.u);
   c.boldness = timeShare(tempo);
   c.tempo = tempo;

@@ -28,6 +28,8 @@ struct Goal {
 };
 
 struct Context {
+  Context(const GameState& state, Level lv)
+      : s(state), level(lv), b(readBoard(state, state.currentPlayer)), u(unitOf(state, state.currentPlayer, state.currentShip)) {}
   const GameState& s;
   Level level;
   Board b;
@@ -318,7 +320,7 @@ void addVisit(const Context& c, const TurnNotes& notes, std::vector<ShipAction>&
 }  // namespace
 
 std::vector<ShipAction> shipCandidates(const GameState& s, Level level, const TurnNotes& notes, const Tempo& tempo) {
-  Context c{.s = s, .level = level, .b = readBoard(s, s.currentPlayer), .u = unitOf(s, s.currentPlayer, s.currentShip)};
+  Context c(s, level);
   c.balance = localBalance(c.b, c.u);
   c.boldness = timeShare(tempo);
   c.tempo = tempo;

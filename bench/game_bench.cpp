@@ -101,9 +101,9 @@ BENCHMARK(BM_GameRestoreFullSave);
 void BM_GameReadFullSaveRecords(benchmark::State& state) {
   RestoreBench b;
   measureInMemsets(state, [&] {
-    b.screen.openInput("VASTARON.SV1");
-    readStateRecords(b.game);
-    b.screen.closeAll();
+    b.screen.files().openInput("VASTARON.SV1");
+    readStateRecords(b.screen.files(), b.game.state);
+    b.screen.files().closeAll();
     benchmark::DoNotOptimize(b.game.state);
   });
 }

@@ -113,7 +113,8 @@ BENCHMARK(BM_RoundGalaxyOverview);
 void BM_RoundWholeRound(benchmark::State& state) {
   BenchGame b({"0", "Q"});
   const GameState start = b.game.state;
-  const double memset = pageMemsetSeconds();
+  std::vector<double> yardstick;
+  timePageMemsets(yardstick);
   double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -123,7 +124,7 @@ void BM_RoundWholeRound(benchmark::State& state) {
     benchmark::DoNotOptimize(runRound(b.game));
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
-  state.counters["memsets"] = seconds / static_cast<double>(state.iterations()) / memset;
+  reportInMemsets(state, seconds / static_cast<double>(state.iterations()), std::move(yardstick), "memsets");
 }
 BENCHMARK(BM_RoundWholeRound)->Unit(benchmark::kMillisecond);
 

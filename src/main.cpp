@@ -1,4 +1,10 @@
-// The program: options, then the game in a window or headless.
+// The program: options, then the game headless or in a window. The window is
+// a program of its own (built from this file with VASTARON_WINDOW_PROGRAM),
+// the only one that loads SDL and its libraries: this one hands over to it, so
+// a headless run starts without them.
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -11,9 +17,13 @@
 #include "platform/common/data_directory.h"
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
+#include "platform/common/settings.h"
+#include "platform/common/user_folders.h"
 #include "platform/headless/headless_run.h"
-#ifdef VASTARON_HAVE_WINDOW
+#ifdef VASTARON_WINDOW_PROGRAM
 #include "platform/sdl/window_run.h"
+#elif defined(VASTARON_HAVE_WINDOW)
+#include <unistd.h>
 #endif
 
 namespace {
@@ -27,6 +37,9 @@ int usageError(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace vastaron;
+  // A file-size limit makes a write fail ("Disk full") instead of ending the
+  // program, so a save past the limit keeps the slot and the game goes on.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   try {
     options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -42,8 +55,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::error_code ec;
-  if (!std::filesystem::is_directory(options.directory, ec))
-    return usageError("--dir " + options.directory + ": no such directory");
+  if (options.directory && !std::filesystem::is_directory(*options.directory, ec))
+    return usageError("--dir " + *options.directory + ": no such directory");
   std::optional<Recording> replay;
   if (options.replay) {
     try {
@@ -62,7 +75,9 @@ int main(int argc, char** argv) {
     s.keysFile = options.keysFile;
     s.replay = std::move(replay);
     s.recordFile = options.record;
-    s.gameDirectory = options.directory;
+    // Scripts and bug reports run where they are started, and never touch
+    // the player's own saved games.
+    s.gameDirectory = options.directory.value_or(".");
     s.outDirectory = options.out.value_or(".");
     s.dataDirectory = dataDirectory;
     if (options.computerOne || options.computerTwo)
@@ -70,15 +85,30 @@ int main(int argc, char** argv) {
                                     *opponent::levelNamed(options.computerLevel), 0};
     return runHeadless(s, runProgram, std::cout, std::cerr);
   }
-#ifdef VASTARON_HAVE_WINDOW
+#if defined(VASTARON_WINDOW_PROGRAM)
+  const WindowFolders folders = chooseWindowFolders(options.directory, std::cerr);
+  Settings saved = loadSettings(settingsPath(), std::cerr);
+  const bool told = !options.directory && tellAboutOldSaves(".", folders.game, saved, std::cerr);
+  SettingsStore settings(settingsPath(), saved);
+  if (told) {
+    settings.change([&](Settings& s) { s = saved; }, 0);
+    settings.writeNow(std::cerr);
+  }
   WindowSettings w;
   w.seed = options.seed ? *options.seed : seedFromTimeOfDay();
-  w.gameDirectory = options.directory;
+  w.gameDirectory = folders.game;
+  w.pictureDirectory = folders.pictures;
   w.dataDirectory = dataDirectory;
-  w.fullscreen = options.fullscreen;
+  // The command line wins for this run; only changes made in play are saved.
+  w.fullscreen = options.fullscreen || saved.fullscreen;
   w.scale = options.scale.value_or(0);
-  w.integerScale = options.integerScale;
-  w.mute = options.mute;
+  if (!options.scale) w.place = saved.window;
+  w.integerScale = options.integerScale || saved.integerScale;
+  w.scaleFilter = options.scaleFilter ? scaleFilterFromName(*options.scaleFilter).value_or(ScaleFilter::Sharp)
+                                      : saved.scaleFilter;
+  w.mute = options.mute || saved.mute;
+  w.volume = saved.volume;
+  w.settings = &settings;
   w.recordFile = options.record;
   w.replay = std::move(replay);
   w.outDirectory = options.out;
@@ -86,6 +116,13 @@ int main(int argc, char** argv) {
                                 *opponent::levelNamed(options.computerLevel),
                                 options.computerDelayMs.value_or(kDefaultComputerDelayMs)};
   return runWindow(w, runProgram, std::cerr);
+#elif defined(VASTARON_HAVE_WINDOW)
+  // The same options, read again by the window program.
+  const std::string window = findWindowProgram();
+  argv[0] = const_cast<char*>(window.c_str());
+  ::execv(window.c_str(), argv);
+  std::cerr << "vastaron: cannot start the window (" << window << "): " << std::strerror(errno) << "\n";
+  return kExitFailure;
 #else
   std::cerr << "vastaron: this build has no window; use --headless\n";
   return 1;

@@ -1,8 +1,10 @@
-// The command line.
+// The command line: one table of options, the parser that reads it, and the
+// help made from it.
 #include "options.h"
 
 #include <algorithm>
 #include <limits>
+#include <sstream>
 
 namespace vastaron {
 namespace {
@@ -31,6 +33,14 @@ std::uint64_t parseSeed(const std::string& text) {
   return value;
 }
 
+int parseScale(const std::string& text) {
+  const int value = allDigits(text) && text.size() <= 2 ? std::stoi(text) : 0;
+  if (value < 1 || value > kMaxScale)
+    throw OptionsError("--scale needs a whole number from 1 to " + std::to_string(kMaxScale) + ", not '" +
+                       text + "'");
+  return value;
+}
+
 // The most a computer waits between two keys: a minute.
 constexpr int kMaxComputerDelay = 60000;
 
@@ -49,130 +59,208 @@ void parseComputer(Options& o, const std::string& text) {
   else throw OptionsError("--computer needs 1, 2 or both, not '" + text + "'");
 }
 
-std::string parseLevel(const std::string& text) {
-  if (text != "easy" && text != "normal")
-    throw OptionsError("--computer-level needs easy or normal, not '" + text + "'");
-  return text;
+// To add an option: a field in Options (options.h), one row here, then
+// `cmake --build --preset test --target option-docs` writes it into the
+// manual page and the guide. The order of the rows is the order of --help.
+const std::vector<OptionInfo> kOptions = {
+    {"--seed", "N", OptionScope::any,
+     "seed the random stream with N, a whole number from 1 up: the same seed, the same galaxy "
+     "(headless default 1; the window seeds from the time of day)",
+     "", "", false, [](Options& o, const std::string& v) { o.seed = parseSeed(v); }},
+    {"--dir", "DIR", OptionScope::any,
+     "the game directory: the save slots, the screenshots, and a picture file VASTARON.DAT that, "
+     "when there, is used instead of the installed one (default: the window keeps saved games in "
+     "~/.local/share/vastaron and screenshots in the pictures folder; --headless uses the current "
+     "directory)",
+     "Without --dir the window keeps saved games in $XDG_DATA_HOME/vastaron (~/.local/share/vastaron) "
+     "and F12's screenshots in the pictures folder of xdg-user-dirs (or that data folder). "
+     "\"--dir .\" plays with the saved games of the current directory, as before.",
+     "", false, [](Options& o, const std::string& v) { o.directory = v; }},
+    {"--fullscreen", "", OptionScope::window, "start in fullscreen (F11 or Alt+Enter switches back)", "", "",
+     false, [](Options& o, const std::string&) { o.fullscreen = true; }},
+    {"--scale", "N", OptionScope::window,
+     "a window of N times 640x480, N from 1 to 8, whatever the desktop (default: 1280x960, or the "
+     "largest that fits the desktop)",
+     "", "", false, [](Options& o, const std::string& v) { o.scale = parseScale(v); }},
+    {"--integer-scale", "", OptionScope::window,
+     "sharp pixels: the picture at whole multiples across and down, the pair closest to 4:3 that fits "
+     "the window, between black bars (a 1280x960 window shows it at 2x2, 1920x1080 at 2x3)",
+     "", "", false, [](Options& o, const std::string&) { o.integerScale = true; }},
+    {"--scale-filter", "FILTER", OptionScope::window,
+     "how the picture is stretched to the window, FILTER one of: sharp (the default) blows it up by whole multiples, "
+     "then smoothly to the size, so every row and column of pixels stays and letters keep every "
+     "stroke; nearest stretches it straight (rows of uneven height); linear smooths it all (blurred)",
+     "", "", false,
+     [](Options& o, const std::string& v) {
+       if (v != "sharp" && v != "nearest" && v != "linear")
+         throw OptionsError("--scale-filter needs sharp, nearest or linear, not '" + v + "'");
+       o.scaleFilter = v;
+     }},
+    {"--mute", "", OptionScope::window, "open no audio device; tones still take their time", "", "", false,
+     [](Options& o, const std::string&) { o.mute = true; }},
+    {"--record", "FILE", OptionScope::any,
+     "write the seed and every key, with the moment it reached the game, into FILE, a record file",
+     "The file is written as the game goes, so a game that crashes leaves its keys behind "
+     "(see RECORD FILES).",
+     "", false, [](Options& o, const std::string& v) { o.record = v; }},
+    {"--replay", "FILE", OptionScope::any,
+     "play a record file back: in the window at the game's own pace (the keyboard is the player's "
+     "again once it is over), or at once with --headless",
+     "The recording brings its own seed and keys (the computer's among them), so --seed, --keys, "
+     "--keys-file, --record and --computer cannot be given with it. A replay reads the save slots of its game directory as the game finds them.",
+     "--seed --keys --keys-file --record --computer", false,
+     [](Options& o, const std::string& v) { o.replay = v; }},
+    {"--out", "DIR", OptionScope::any,
+     "where the run leaves screen.txt, screen.png, sound.txt and state.sav when it ends: always for "
+     "--headless (default: the current directory), for the window only when given",
+     "screen.txt is the screen read back as 25 lines of 80 characters, screen.png the screen as a "
+     "picture, sound.txt one \"frequency ticks\" line per tone, and state.sav the game in the "
+     "save-file form.",
+     "", false, [](Options& o, const std::string& v) { o.out = v; }},
+    {"--computer", "1|2|both", OptionScope::any,
+     "the computer plays player 1, player 2 or both, through the same screens and keys as a person; "
+     "with both it also passes the title and the overview, so a headless run with no keys plays a "
+     "whole game",
+     "Its keys are recorded like any others. It never opens the options box and never saves or "
+     "loads: what a person opens with F1 or F10, and the save menu a person asked for, wait for that "
+     "person. F2 in the window hands the player whose turn it is to the computer or takes it back.",
+     "--replay", false, [](Options& o, const std::string& v) { parseComputer(o, v); }},
+    {"--computer-delay", "MS", OptionScope::any,
+     "the window's pause between two of the computer's keys, in milliseconds from 0 to 60000 "
+     "(default 120, so each move can be followed; 0 plays at once); a headless run never waits",
+     "", "", false, [](Options& o, const std::string& v) { o.computerDelayMs = parseDelay(v); }},
+    {"--computer-level", "LEVEL", OptionScope::any,
+     "how the computer plays, LEVEL one of: normal (the default) weighs the danger of every cell, "
+     "steps back to repair, takes cargo to the better price and builds strong designs; easy shoots "
+     "whatever is in reach and otherwise heads for the nearest enemy",
+     "", "", false,
+     [](Options& o, const std::string& v) {
+       if (v != "easy" && v != "normal")
+         throw OptionsError("--computer-level needs easy or normal, not '" + v + "'");
+       o.computerLevel = v;
+     }},
+    {"--headless", "", OptionScope::any, "run without a window or sound, on a scripted keyboard",
+     "A key is pressed only when the game waits for one, like a player who types once the screen is "
+     "there. The run ends when the script is used up and the game waits again, or when the game "
+     "ends; the last line printed is \"ended: script\", \"ended: quit\" or \"ended: game over\".",
+     "", false, [](Options& o, const std::string&) { o.headless = true; }},
+    {"--keys", "TEXT", OptionScope::headless,
+     "the key script: each character is a key press; {Enter} {Esc} {Bksp} {Tab} {Space} {Up} {Down} "
+     "{Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F12} are special keys, {Up*3} "
+     "presses one 3 times, {#N} is the key of character code N, {{ is '{', {Snap} saves "
+     "snap-NNN.txt and snap-NNN.png of the screen before the next key",
+     "", "--keys-file", true, [](Options& o, const std::string& v) { o.keys = v; }},
+    {"--keys-file", "FILE", OptionScope::headless, "read the key script from FILE (line ends are skipped)", "",
+     "", false, [](Options& o, const std::string& v) { o.keysFile = v; }},
+    {"--help", "", OptionScope::info, "list the options", "", "", false,
+     [](Options& o, const std::string&) { o.help = true; }},
+    {"--version", "", OptionScope::info, "show the version", "", "", false,
+     [](Options& o, const std::string&) { o.version = true; }},
+};
+
+const OptionInfo* findOption(const std::string& name) {
+  for (const OptionInfo& info : kOptions)
+    if (name == info.name) return &info;
+  return nullptr;
 }
 
-int parseScale(const std::string& text) {
-  const int value = allDigits(text) && text.size() <= 2 ? std::stoi(text) : 0;
-  if (value < 1 || value > kMaxScale)
-    throw OptionsError("--scale needs a whole number from 1 to " + std::to_string(kMaxScale) + ", not '" +
-                       text + "'");
-  return value;
-}
-
-bool isFlag(const std::string& name) {
-  return name == "--headless" || name == "--help" || name == "--version" || name == "--fullscreen" ||
-         name == "--integer-scale" || name == "--mute";
-}
-
-bool takesValue(const std::string& name) {
-  return name == "--seed" || name == "--keys" || name == "--keys-file" || name == "--dir" ||
-         name == "--out" || name == "--record" || name == "--replay" || name == "--scale" ||
-         name == "--computer" || name == "--computer-delay" || name == "--computer-level";
-}
-
-// Paths may not be empty; a key script may (it presses nothing).
-bool needsNonEmpty(const std::string& name) { return takesValue(name) && name != "--keys"; }
-
-void apply(Options& o, const std::string& name, const std::string& value) {
-  if (name == "--headless") o.headless = true;
-  else if (name == "--help") o.help = true;
-  else if (name == "--version") o.version = true;
-  else if (name == "--fullscreen") o.fullscreen = true;
-  else if (name == "--integer-scale") o.integerScale = true;
-  else if (name == "--mute") o.mute = true;
-  else if (name == "--seed") o.seed = parseSeed(value);
-  else if (name == "--scale") o.scale = parseScale(value);
-  else if (name == "--keys") o.keys = value;
-  else if (name == "--keys-file") o.keysFile = value;
-  else if (name == "--dir") o.directory = value;
-  else if (name == "--out") o.out = value;
-  else if (name == "--record") o.record = value;
-  else if (name == "--replay") o.replay = value;
-  else if (name == "--computer") parseComputer(o, value);
-  else if (name == "--computer-delay") o.computerDelayMs = parseDelay(value);
-  else if (name == "--computer-level") o.computerLevel = parseLevel(value);
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
 }
 
 void checkCombinations(const Options& o, const std::vector<std::string>& seen) {
-  const auto given = [&](const char* name) { return std::find(seen.begin(), seen.end(), name) != seen.end(); };
-  const auto notTogether = [&](const char* a, const char* b) {
-    if (given(a) && given(b)) throw OptionsError(std::string(a) + " and " + b + " cannot be used together");
-  };
-  notTogether("--keys", "--keys-file");
-  // A recording holds its own seed and keys.
-  // ... and the computer's keys among them.
-  for (const char* other : {"--seed", "--keys", "--keys-file", "--record", "--computer"}) notTogether("--replay", other);
-  if (!o.headless) {
-    for (const char* headlessOnly : {"--keys", "--keys-file"})
-      if (given(headlessOnly)) throw OptionsError(std::string(headlessOnly) + " needs --headless");
-  } else {
-    for (const char* windowOnly : {"--fullscreen", "--scale", "--integer-scale", "--mute"})
-      if (given(windowOnly)) throw OptionsError(std::string(windowOnly) + " is for the window, not --headless");
+  const auto given = [&](const std::string& name) { return std::find(seen.begin(), seen.end(), name) != seen.end(); };
+  for (const std::string& name : seen) {
+    const OptionInfo& info = *findOption(name);
+    for (const std::string& other : words(info.notWith))
+      if (given(other)) throw OptionsError(name + " and " + other + " cannot be used together");
+    if (info.scope == OptionScope::headless && !o.headless) throw OptionsError(name + " needs --headless");
+    if (info.scope == OptionScope::window && o.headless)
+      throw OptionsError(name + " is for the window, not --headless");
   }
+}
+
+std::string optionWithValue(const OptionInfo& info) {
+  return std::string(info.name) + (*info.value ? std::string(" ") + info.value : "");
+}
+
+// "[--seed N] [--dir DIR] ...", wrapped to 80 columns under `indent` blanks.
+std::string bracketedOptions(OptionScope form, std::size_t column, std::size_t indent) {
+  std::string out;
+  for (const OptionInfo& info : kOptions) {
+    if (!inUsageForm(info, form)) continue;
+    const std::string item = "[" + optionWithValue(info) + "]";
+    if (column + 1 + item.size() > 80) {
+      out += "\n" + std::string(indent, ' ');
+      column = indent;
+    } else if (!out.empty() || column > indent) {
+      out += " ";
+      ++column;
+    }
+    out += item;
+    column += item.size();
+  }
+  return out;
+}
+
+// Words of `text` filled into lines of at most `width` characters.
+std::vector<std::string> fill(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const std::string& w : words(text)) {
+    if (!line.empty() && line.size() + 1 + w.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + w;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace
 
+const std::vector<OptionInfo>& optionTable() { return kOptions; }
+
+bool inUsageForm(const OptionInfo& info, OptionScope form) {
+  if (info.scope == OptionScope::any) return std::string(info.name) != "--headless";
+  return info.scope == form;
+}
+
 std::string usageLine() {
-  return "usage: vastaron [--seed N] [--dir DIR] [--fullscreen] [--scale N] [--integer-scale] [--mute]\n"
-         "                [--record FILE | --replay FILE] [--out DIR]\n"
-         "                [--computer 1|2|both] [--computer-delay MS] [--computer-level easy|normal]\n"
-         "                [--headless [--keys TEXT | --keys-file FILE]] [--help] [--version]";
+  const std::string window = "usage: vastaron ";
+  const std::string headless = "       vastaron --headless ";
+  return window + bracketedOptions(OptionScope::window, window.size(), window.size()) + "\n" + headless +
+         bracketedOptions(OptionScope::headless, headless.size(), headless.size()) + "\n" +
+         "       vastaron --help | --version";
 }
 
 std::string helpText() {
-  return usageLine() +
+  constexpr std::size_t kColumn = 20;
+  std::string out = usageLine() + "\n\nWithout options the game opens in a window.\n\n";
+  for (const OptionInfo& info : kOptions) {
+    std::string head = "  " + optionWithValue(info);
+    const std::vector<std::string> lines = fill(info.summary, 80 - kColumn);
+    if (head.size() + 2 > kColumn) {
+      out += head + "\n";
+      head.clear();
+    }
+    for (const std::string& line : lines) {
+      out += head + std::string(kColumn - head.size(), ' ') + line + "\n";
+      head.clear();
+    }
+  }
+  return out +
          "\n"
-         "\n"
-         "Without options the game opens in a window.\n"
-         "\n"
-         "  --seed N          seed the random stream with N (headless default 1;\n"
-         "                    the window seeds from the time of day)\n"
-         "  --dir DIR         the game directory: save slots, screenshots, and a picture\n"
-         "                    file that overrides the installed one (default: the\n"
-         "                    current directory)\n"
-         "  --fullscreen      start in fullscreen (F11 or Alt+Enter switches back)\n"
-         "  --scale N         a window of N times 640x480 (1 to 8; default 1280x960 or\n"
-         "                    the largest that fits the desktop)\n"
-         "  --integer-scale   sharp pixels: the picture at whole multiples across and\n"
-         "                    down, the pair closest to 4:3 that fits, letterboxed\n"
-         "  --mute            open no audio device\n"
-         "  --record FILE     write the seed and every key with the moment it reached\n"
-         "                    the game into FILE, a record file\n"
-         "  --replay FILE     play a record file back: in the window at the game's own\n"
-         "                    pace (the keyboard is yours again once it is over), or at\n"
-         "                    once with --headless\n"
-         "  --out DIR         where the run leaves screen.txt, screen.png, sound.txt and\n"
-         "                    state.sav when it ends (headless default: the current\n"
-         "                    directory; the window writes them only when asked)\n"
-         "  --computer 1|2|both  the computer plays player 1, player 2 or both (with\n"
-         "                    both it also passes the title and the overview, so a\n"
-         "                    headless run with no keys plays a whole game)\n"
-         "  --computer-delay MS  the window waits MS milliseconds between the\n"
-         "                    computer's keys (default 120; 0: at once; headless\n"
-         "                    never waits)\n"
-         "  --computer-level easy|normal  normal (the default) weighs danger, repairs\n"
-         "                    and markets; easy shoots what it can and goes for the\n"
-         "                    nearest enemy\n"
-         "  --headless        run without a window or sound, on a scripted keyboard\n"
-         "  --keys TEXT       the key script: each character is a key press;\n"
-         "                    {Enter} {Esc} {Bksp} {Tab} {Space} {Up} {Down} {Left}\n"
-         "                    {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F12}\n"
-         "                    are special keys, {Up*3} presses one 3 times, {#N} is the\n"
-         "                    key of character code N, {{ is '{', {Snap} saves\n"
-         "                    snap-NNN.txt/.png of the screen\n"
-         "  --keys-file FILE  read the key script from FILE (line ends are skipped)\n"
-         "  --help            show this text\n"
-         "  --version         show the version\n"
-         "\n"
-         "In the window F12 saves the screen as vastaron-DATE-TIME.png in the game\n"
-         "directory, and F2 hands the player whose turn it is to the computer or\n"
-         "takes it back (in the browser too: vastaron.html?computer=2 starts with the\n"
-         "computer as player 2).\n";
+         "Keys of the window (never the game's): F11 or Alt+Enter switches fullscreen,\n"
+         "F12 saves the screen as vastaron-DATE-TIME.png, F3 switches the sound off and\n"
+         "on, F4 and F5 make it quieter and louder, F2 hands the player whose turn it is\n"
+         "to the computer or takes it back (in the browser too, where the address\n"
+         "?computer=2 starts with the computer as player 2). Settings (the window's size and\n"
+         "place, fullscreen, scaling, sound) are kept in ~/.config/vastaron/vastaron.ini.\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -185,23 +273,23 @@ Options parseOptions(const std::vector<std::string>& args) {
       value = name.substr(eq + 1);
       name = name.substr(0, eq);
     }
-    if (isFlag(name)) {
+    const OptionInfo* info = findOption(name);
+    if (!info) {
+      if (name.rfind("-", 0) == 0) throw OptionsError("unknown option " + name);
+      throw OptionsError("unexpected argument '" + name + "'");
+    }
+    if (!*info->value) {
       if (value) throw OptionsError(name + " takes no value");
-    } else if (takesValue(name)) {
+    } else {
       if (!value) {
         if (i + 1 >= args.size()) throw OptionsError(name + " needs a value");
         value = args[++i];
       }
-      if (needsNonEmpty(name) && value->empty()) throw OptionsError(name + " needs a non-empty value");
-    } else if (name.rfind("-", 0) == 0) {
-      throw OptionsError("unknown option " + name);
-    } else {
-      throw OptionsError("unexpected argument '" + name + "'");
+      if (!info->mayBeEmpty && value->empty()) throw OptionsError(name + " needs a non-empty value");
     }
-    if (std::find(seen.begin(), seen.end(), name) != seen.end())
-      throw OptionsError(name + " given twice");
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw OptionsError(name + " given twice");
     seen.push_back(name);
-    apply(o, name, value.value_or(""));
+    info->apply(o, value.value_or(""));
   }
   checkCombinations(o, seen);
   return o;

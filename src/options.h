@@ -16,7 +16,9 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::optional<std::string> keys;
   std::optional<std::string> keysFile;
-  std::string directory = ".";       // the game directory (--dir)
+  // The game directory (--dir); without it the window keeps its files in the
+  // player's own folders and the headless runner in the current directory.
+  std::optional<std::string> directory;
   std::optional<std::string> out;    // run outputs (--out)
   std::optional<std::string> record;  // record file to write (--record)
   std::optional<std::string> replay;  // record file to play (--replay)
@@ -24,6 +26,7 @@ struct Options {
   bool fullscreen = false;
   std::optional<int> scale;  // window of scale x 640x480
   bool integerScale = false;
+  std::optional<std::string> scaleFilter;  // "sharp", "nearest" or "linear"
   bool mute = false;
   // The computer opponent.
   bool computerOne = false, computerTwo = false;  // --computer 1|2|both
@@ -36,6 +39,36 @@ struct Options {
 struct OptionsError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// Where an option may be given.
+enum class OptionScope {
+  any,       // the window and --headless
+  window,    // refused with --headless
+  headless,  // needs --headless
+  info,      // prints something and ends (--help, --version)
+};
+
+// One row of the option table: everything --help, the manual page and the
+// guide's table say about an option, and how the parser takes it. The table
+// (optionTable() in options.cpp) is the one place an option is written; the
+// manual page and the guide are made from it (tools/option-docs.cpp).
+struct OptionInfo {
+  const char* name;     // "--seed"
+  const char* value;    // what follows it ("N"), "" for a flag
+  OptionScope scope;
+  const char* summary;  // --help, the guide's table and the manual page
+  const char* details;  // more, for the manual page only ("" for none)
+  const char* notWith;  // options that cannot be given with it, blank-separated
+  bool mayBeEmpty;      // an empty value is taken (a key script may press nothing)
+  void (*apply)(Options& o, const std::string& value);  // throws OptionsError on a bad value
+};
+
+const std::vector<OptionInfo>& optionTable();
+
+// Whether the option is listed in the usage form of the window
+// (form = OptionScope::window: "vastaron [...]") or of the headless runner
+// (OptionScope::headless: "vastaron --headless [...]").
+bool inUsageForm(const OptionInfo& info, OptionScope form);
 
 // args without the program name. Throws OptionsError naming the bad option.
 Options parseOptions(const std::vector<std::string>& args);

@@ -5,6 +5,7 @@
 // their end or with full fleets, so game overs and crowded ports come up.
 #include "monkey.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -269,6 +271,26 @@ class MonkeyHost : public Host {
   }
   void tone(float, float) override { ++tones_; }
 
+  // Every save the games write must load back whole, within the ranges a
+  // restored game is held to: so those ranges refuse nothing real. Slots are
+  // looked at whenever a round begins and whenever a game ends; `counted`
+  // is false for the fixture slots written before a game starts.
+  void checkSavedSlots(bool counted = true) {
+    for (int slot = 1; slot <= 9; ++slot) {
+      const std::string path = settings_.gameDirectory + "/" + saveSlotName(slot);
+      std::ifstream in(path, std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      if (bytes.empty() || bytes == slotSeen_[static_cast<std::size_t>(slot)]) continue;
+      slotSeen_[static_cast<std::size_t>(slot)] = bytes;
+      if (counted) ++report_.savesChecked;
+      SequentialFiles files;
+      GameState loaded;
+      if (const int code = readSavedGame(files, path, loaded))
+        fail("slot " + std::to_string(slot) + " as saved does not load back (code " + std::to_string(code) +
+             (code == errcode::TypeMismatch ? ", " + damagedField(loaded) : std::string()) + ")");
+    }
+  }
+
   // Fails the run: the message names the seed and the last keys pressed.
   [[noreturn]] void fail(const std::string& what) {
     std::ostringstream m;
@@ -295,6 +317,7 @@ class MonkeyHost : public Host {
     const std::string problem = checkState(s);
     if (!problem.empty()) fail(problem);
     if (!newRound) return;
+    checkSavedSlots();
     // The live count is taken at the end of every round, except one that
     // ended in a restore (the loaded game is counted at its next round end).
     if (!saveMenuSeen_)
@@ -378,6 +401,7 @@ class MonkeyHost : public Host {
   std::uint64_t lastFingerprint_ = 0;
   int unchanged_ = 0;
   std::deque<std::string> recent_;
+  std::array<std::string, 10> slotSeen_{};
 };
 
 // ---- fixture slots ----------------------------------------------------------
@@ -553,11 +577,13 @@ Report play(const Settings& settings) {
   try {
     while (report.keysPlayed < settings.keys) {
       writeFixtureSlots(settings.gameDirectory);
+      host.checkSavedSlots(false);
       const ProgramOutcome outcome = runGames(screen, paths, gameSeed, [&](Game& g) {
         host.watch(&g.state);
         playOneGame(g, report.games++);
       });
       host.watch(nullptr);
+      host.checkSavedSlots();
       report.restarts += outcome.restarts;
       if (!outcome.ended) host.fail("the program returned without ending");
       if (outcome.reason == ProgramEnd::Reason::ScriptEnded) break;

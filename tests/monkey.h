@@ -25,6 +25,7 @@ struct Report {
   long quits = 0;
   long restarts = 0;
   long turnChecks = 0;  // state checks made when the turn moved on
+  long savesChecked = 0;  // slot files the games wrote, each loaded back and held to the ranges
   std::string failure;  // empty when nothing went wrong; names the seed otherwise
 };
 

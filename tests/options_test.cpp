@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,7 @@ TEST(Options, NoneMeansTheWindowAsBefore) {
   EXPECT_EQ(parseOptions({}), Options{});
   const Options o;
   EXPECT_FALSE(o.headless || o.fullscreen || o.integerScale || o.mute);
-  EXPECT_FALSE(o.seed || o.scale || o.out || o.record || o.replay);
-  EXPECT_EQ(o.directory, ".");
+  EXPECT_FALSE(o.seed || o.scale || o.out || o.record || o.replay || o.directory);
 }
 
 Options with(const std::function<void(Options&)>& set) {
@@ -52,6 +53,11 @@ TEST(Options, AcceptedCommandLines) {
          o.scale = 2;
        })},
       {{"--scale=8"}, with([](Options& o) { o.scale = 8; })},
+      {{"--scale-filter", "nearest"}, with([](Options& o) { o.scaleFilter = "nearest"; })},
+      {{"--scale-filter=linear", "--integer-scale"}, with([](Options& o) {
+         o.scaleFilter = "linear";
+         o.integerScale = true;
+       })},
       {{"--scale", "01"}, with([](Options& o) { o.scale = 1; })},
       // The window records, replays and leaves its outputs like a headless run.
       {{"--record", "game.rec", "--seed", "5", "--out", "o"}, with([](Options& o) {
@@ -109,11 +115,15 @@ TEST(Options, BadOptionsNameTheProblem) {
       {{"--scale", "2x"}, "2x"},
       {{"--scale"}, "--scale"},
       {{"--scale", "2", "--scale", "3"}, "twice"},
+      {{"--scale-filter", "bilinear"}, "'bilinear'"},
+      {{"--scale-filter", "Sharp"}, "sharp, nearest or linear"},
+      {{"--scale-filter"}, "--scale-filter"},
       // Window options mean nothing without a window.
       {{"--headless", "--fullscreen"}, "--fullscreen"},
       {{"--headless", "--scale", "2"}, "--scale"},
       {{"--headless", "--integer-scale"}, "--integer-scale"},
       {{"--headless", "--mute"}, "--mute"},
+      {{"--headless", "--scale-filter", "sharp"}, "--scale-filter"},
       // A recording brings its own seed and keys.
       {{"--replay", "r", "--seed", "3"}, "--seed"},
       {{"--headless", "--replay", "r", "--keys", "a"}, "--keys"},
@@ -131,18 +141,43 @@ TEST(Options, BadOptionsNameTheProblem) {
   }
 }
 
-// --help lists every option the parser takes.
-TEST(Options, HelpListsEveryOption) {
-  const std::string help = helpText();
-  for (const char* name : {"--help", "--version", "--dir", "--seed", "--fullscreen", "--scale",
-                           "--integer-scale", "--mute", "--headless", "--keys", "--keys-file", "--out",
-                           "--record", "--replay"}) {
-    EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
-    const std::string usage = usageLine();
-    EXPECT_TRUE(usage.find(std::string(name) + " ") != std::string::npos ||
-                usage.find(std::string(name) + "]") != std::string::npos)
-        << name;
+// --help, the usage line and the documents are made from the option table;
+// each row must be one the parser takes, and what it names must exist.
+TEST(Options, TableRowsAreWhole) {
+  std::vector<std::string> names;
+  for (const OptionInfo& o : optionTable()) {
+    const std::string name = o.name;
+    EXPECT_EQ(name.rfind("--", 0), 0u) << name;
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name << " is in the table twice";
+    names.push_back(name);
+    EXPECT_TRUE(*o.summary) << name << " has no text";
+    EXPECT_NE(std::string(o.summary).back(), '.') << name << ": the summary is a phrase; the manual page ends it";
+    EXPECT_TRUE(o.apply) << name;
   }
+  for (const OptionInfo& o : optionTable()) {
+    std::istringstream others(o.notWith);
+    for (std::string other; others >> other;)
+      EXPECT_EQ(std::count(names.begin(), names.end(), other), 1) << o.name << " names " << other;
+  }
+}
+
+TEST(Options, HelpAndUsageListEveryOption) {
+  const std::string help = helpText();
+  const std::string usage = usageLine();
+  EXPECT_EQ(help.rfind(usage, 0), 0u) << "--help begins with the usage";
+  for (const OptionInfo& o : optionTable()) {
+    const std::string withValue = std::string(o.name) + (*o.value ? std::string(" ") + o.value : "");
+    // A long option stands on a line of its own, its text below it.
+    EXPECT_TRUE(help.find("\n  " + withValue + " ") != std::string::npos ||
+                help.find("\n  " + withValue + "\n") != std::string::npos)
+        << o.name;
+    EXPECT_NE(usage.find(o.scope == OptionScope::info || std::string(o.name) == "--headless" ? std::string(o.name)
+                                                                                              : "[" + withValue + "]"),
+              std::string::npos)
+        << o.name;
+  }
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // an older one in slot 3 and is killed with SIGKILL at one system call after
 // another from the moment it opens its temporary file. Whatever the point, the
 // slot must hold the old game or the new one, byte for byte, and the new one
-// exactly from the point where the file was renamed into place.
+// exactly from the point where the file was renamed into place; and whatever
+// a killed save left behind is gone after the next save of that slot.
 //
 // The child runs under ptrace and is stopped at every system call it enters,
 // so each kill lands on the same step in every run: before that call runs.
@@ -105,6 +106,29 @@ struct SaveRun {
   long renameCall = -1;       // index of the rename among them
   int exitStatus = -1;        // when it ran to its end
 };
+
+// The same save run plainly to its end: the next save of that slot after a
+// killed one. Returns the exit status, or -1 when it did not exit.
+int runNextSave(const fs::path& dir) {
+  const std::string dirText = dir.string(), outText = (dir / "out").string();
+  const std::vector<std::string> env = childEnvironment();
+  std::vector<const char*> envp;
+  for (const std::string& e : env) envp.push_back(e.c_str());
+  envp.push_back(nullptr);
+  const char* argv[] = {VASTARON_BINARY, "--headless", "--seed", "1", "--dir", dirText.c_str(),
+                        "--out", outText.c_str(), "--keys", kSaveKeys, nullptr};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execve(VASTARON_BINARY, const_cast<char* const*>(argv), const_cast<char* const*>(envp.data()));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // Runs the program under ptrace; with `killAt`, kills it on entering the
 // killAt-th system call counted from the open of the temporary file (0 is the
@@ -218,6 +242,13 @@ TEST_F(SaveKill, AKilledSaveLeavesTheOldGameOrTheNewOneNeverABrokenFile) {
     for (const auto& entry : fs::directory_iterator(dir)) {
       const std::string name = entry.path().filename().string();
       EXPECT_TRUE(name == "VASTARON.SV3" || name == "out" || name.rfind(kTempMark, 0) == 0) << name;
+    }
+    // No leftover outlives the next save of the slot, which saves as usual.
+    ASSERT_EQ(runNextSave(dir), 0);
+    EXPECT_EQ(readFile(dir / "VASTARON.SV3"), newGame) << "the save after a kill at call " << k;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "VASTARON.SV3" || name == "out") << name << " outlived the next save (kill at call " << k << ")";
     }
     fs::remove_all(dir);
   }

@@ -4,20 +4,28 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/startup.h"
 #include "persist/error_handler.h"
+#include "persist/save_records.h"
+#include "ports/port_menu.h"
 #include "temp_dir.h"
 #include "test_game.h"
 
@@ -336,82 +344,79 @@ TEST(SaveMenu, LoadPromptIsLeftByAnyKeyButASlotDigit) {
   }
 }
 
-TEST(SaveMenu, RestoringAnEmptySlotReportsEachRecordAndKeepsTheGame) {
+TEST(SaveMenu, RestoringAnEmptySlotReportsOnceAndKeepsTheGame) {
   SaveGame s;
   fillFixture(s.t.state);
   const GameState before = s.t.state;
   bool restored = false;
-  ASSERT_TRUE(s.menu("29 ", restored));
-  EXPECT_TRUE(restored);
-  ASSERT_FALSE(s.codes.empty());
-  EXPECT_EQ(s.codes[0], 53);
-  EXPECT_EQ(std::count(s.codes.begin(), s.codes.end(), 52), 317);
-  EXPECT_EQ(s.codes.size(), 318u);
-  // The last report and the closing message are what stays on the screen;
-  // the report covers only what it prints, here the start of the prompt.
-  EXPECT_EQ(s.t.text(1), "ERROR CODE 52 load (1-9)? 9");
-  EXPECT_EQ(s.t.text(2), "Bad file name or number");
-  EXPECT_EQ(s.t.text(3), "Game loaded.. Press any key to continue...");
-  ASSERT_GE(s.shownAtErrors.size(), 2u);
-  EXPECT_EQ(s.shownAtErrors[1][0].substr(0, 14), "ERROR CODE 53 ");
-  EXPECT_EQ(s.shownAtErrors[1][1].substr(0, 14), "File not found");
-  expectSamePersistentState(before, s.t.state);
+  ASSERT_TRUE(s.menu("29 ", restored));  // the last key answers "Press any key"
+  EXPECT_TRUE(restored);                  // a new round starts all the same
+  EXPECT_EQ(s.codes, std::vector<int>{53});
+  EXPECT_EQ(s.t.host.tones.size(), 1u);
+  // The report covers only what it prints, here the start of the prompt.
+  EXPECT_EQ(s.t.text(1), "ERROR CODE 53 load (1-9)? 9");
+  EXPECT_EQ(s.t.text(2), "File not found");
+  EXPECT_EQ(s.t.text(3), "Game not loaded.. Press any key to continue...");
+  EXPECT_EQ(persistentStateText(s.t.state), persistentStateText(before));
   EXPECT_TRUE(namesIn(s.dir).empty());
 }
 
-TEST(SaveMenu, AFileThatEndsEarlyKeepsWhatWasRead) {
-  // The source of the slot file: the fixture game saved.
+// Whatever is wrong with the slot, the running game stays exactly as it was,
+// the first failure is the one report, and the player is told nothing loaded.
+TEST(SaveMenu, ASlotThatIsNotAWholeSaneGameLoadsNothing) {
   SaveGame saver;
   fillFixture(saver.t.state);
   bool restored = false;
   ASSERT_TRUE(saver.menu("12 ", restored));
   const std::string full = readBytes(saver.dir.file("VASTARON.SV2"));
-  const GameState& saved = saver.t.state;
+  GameState damaged = saver.t.state;
+  damaged.player[1].credits = -1000;  // traps the repair prompt
+  GameState overflowing = saver.t.state;  // sums with it turn credits into "not a number"
+  overflowing.ship[2][5].cargoValue = 3.4e38f;
 
   struct Case {
     const char* name;
-    std::string bytes;
-    std::size_t fiftyTwos;  // reports after the 62
+    std::function<void(const std::string& path)> make;
+    int code;
+    const char* message;
   };
   const Case cases[] = {
-      // Ten whole records: player 1, slot 1 and slot 2 up to its third pod.
-      {"ten records", firstLines(full, 10), 306},
-      // The first record cut after two of its six items.
-      {"cut in the first record", "-30,12", 316},
+      {"ten records", [&](const std::string& p) { writeBytes(p, firstLines(full, 10)); }, 62,
+       "Input past end of file"},
+      {"cut in the first record", [](const std::string& p) { writeBytes(p, "-30,12"); }, 62,
+       "Input past end of file"},
+      {"cut in the last record", [&](const std::string& p) { writeBytes(p, full.substr(0, full.size() - 6)); }, 62,
+       "Input past end of file"},
+      {"credits below 0", [&](const std::string& p) { writeBytes(p, persistentStateText(damaged)); }, 13,
+       "Type mismatch"},
+      {"a cargo value of 3.4E+38", [&](const std::string& p) { writeBytes(p, persistentStateText(overflowing)); }, 13,
+       "Type mismatch"},
+      {"a pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, 75, "Path/File access error"},
+      {"a link to an endless device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, 75,
+       "Path/File access error"},
+      {"a name without end", [&](const std::string& p) { writeBytes(p, full.substr(0, 40) + std::string(70000, 'x')); },
+       59, "Bad record length"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SaveGame s;
-    writeBytes(s.dir.file("VASTARON.SV2"), c.bytes);
+    c.make(s.dir.file("VASTARON.SV2"));
     GameState& st = s.t.state;
     st.player[1] = {1, 2, 3, 4};
     st.ship[1][2].pod = {"", "x", "x", "x", "x"};
     st.ship[1][3].name = "S.S. Old";
     st.warperX = 99;
+    st.currentPlayer = 2;
+    const GameState before = st;
     ASSERT_TRUE(s.menu("22 ", restored));
     EXPECT_TRUE(restored);
-    ASSERT_FALSE(s.codes.empty());
-    EXPECT_EQ(s.codes[0], 62);
-    EXPECT_EQ(static_cast<std::size_t>(std::count(s.codes.begin(), s.codes.end(), 52)), c.fiftyTwos);
-    EXPECT_EQ(s.codes.size(), c.fiftyTwos + 1);
-    EXPECT_TRUE(s.everShown("Game loaded.. Press any key to continue..."));
-    EXPECT_EQ(st.player[1].portX, -30);
-    EXPECT_EQ(st.player[1].portY, 12);
-    EXPECT_EQ(st.ship[1][3].name, "S.S. Old");
-    EXPECT_EQ(st.player[2].portX, 0);
+    EXPECT_EQ(s.codes, std::vector<int>{c.code});
+    EXPECT_EQ(s.t.text(2), c.message);
+    EXPECT_EQ(s.t.text(3), "Game not loaded.. Press any key to continue...");
+    EXPECT_EQ(persistentStateText(st), persistentStateText(before));
+    EXPECT_EQ(st.currentPlayer, 2);
+    EXPECT_FALSE(s.t.screen.files().isOpen());
   }
-  // In the ten-record case the read stopped inside slot 2's pods.
-  SaveGame s;
-  writeBytes(s.dir.file("VASTARON.SV2"), firstLines(full, 10));
-  s.t.state.ship[1][2].pod = {"", "x", "x", "x", "x"};
-  s.t.state.player[1].credits = 3;
-  ASSERT_TRUE(s.menu("22 ", restored));
-  EXPECT_EQ(s.t.state.player[1].credits, 36500);
-  EXPECT_EQ(s.t.state.warperX, -5);
-  EXPECT_EQ(s.t.state.ship[1][1].name, "S.S. Alpha");
-  EXPECT_EQ(s.t.state.ship[1][2].name, saved.ship[1][2].name);
-  EXPECT_EQ(s.t.state.ship[1][2].pod[3], saved.ship[1][2].pod[3]);
-  EXPECT_EQ(s.t.state.ship[1][2].pod[4], "x");
 }
 
 // Writes larger than `bytes` fail for this process while it lives, as on a
@@ -434,14 +439,20 @@ struct FileSizeLimit {
 
 TEST(SaveMenu, AFailedSaveLeavesTheSlotsEarlierGameIntact) {
   const std::string earlier = "1,2,3,4,5,6\r\n" + std::string(5000, '7') + "\r\n";
-  enum class Setup { DiskFull, SlotIsADirectory, NoSuchDirectory };
-  for (Setup setup : {Setup::DiskFull, Setup::SlotIsADirectory, Setup::NoSuchDirectory}) {
+  enum class Setup { DiskFull, SlotIsADirectory, SlotIsAPipe, SlotLinksToADevice, SlotLinksToItself, NoSuchDirectory };
+  const std::pair<Setup, int> setups[] = {{Setup::DiskFull, 61},           {Setup::SlotIsADirectory, 75},
+                                          {Setup::SlotIsAPipe, 75},        {Setup::SlotLinksToADevice, 75},
+                                          {Setup::SlotLinksToItself, 57},  {Setup::NoSuchDirectory, 76}};
+  for (const auto& [setup, code] : setups) {
     SCOPED_TRACE(static_cast<int>(setup));
     SaveGame s;
     fillFixture(s.t.state);
-    std::set<std::string> expectedNames = {"VASTARON.SV3"};
-    if (setup == Setup::SlotIsADirectory) fs::create_directory(s.dir.file("VASTARON.SV3"));
-    else writeBytes(s.dir.file("VASTARON.SV3"), earlier);
+    const std::string slot = s.dir.file("VASTARON.SV3");
+    if (setup == Setup::SlotIsADirectory) fs::create_directory(slot);
+    else if (setup == Setup::SlotIsAPipe) ASSERT_EQ(mkfifo(slot.c_str(), 0644), 0);
+    else if (setup == Setup::SlotLinksToADevice) fs::create_symlink("/dev/null", slot);
+    else if (setup == Setup::SlotLinksToItself) fs::create_symlink("VASTARON.SV3", slot);
+    else writeBytes(slot, earlier);
     if (setup == Setup::NoSuchDirectory) s.t.screen.setDirectory(s.dir.file("missing"));
     bool restored = true;
     {
@@ -449,13 +460,15 @@ TEST(SaveMenu, AFailedSaveLeavesTheSlotsEarlierGameIntact) {
       ASSERT_TRUE(s.menu("13 ", restored));
     }
     EXPECT_FALSE(restored);
-    ASSERT_FALSE(s.codes.empty());
-    EXPECT_NE(s.codes[0], 52);  // the cause is reported first
-    EXPECT_TRUE(s.everShown("Game saved.. Press any key to continue..."));
-    if (setup == Setup::SlotIsADirectory) EXPECT_TRUE(fs::is_directory(s.dir.file("VASTARON.SV3")));
-    else EXPECT_EQ(readBytes(s.dir.file("VASTARON.SV3")), earlier);
+    EXPECT_EQ(s.codes, std::vector<int>{code});  // the cause, reported once
+    EXPECT_EQ(s.t.text(3), "Game not saved.. Press any key to continue...");
+    const fs::file_status kept = fs::symlink_status(slot);
+    if (setup == Setup::SlotIsADirectory) EXPECT_TRUE(fs::is_directory(kept));
+    else if (setup == Setup::SlotIsAPipe) EXPECT_TRUE(fs::is_fifo(kept));
+    else if (setup == Setup::SlotLinksToADevice || setup == Setup::SlotLinksToItself) EXPECT_TRUE(fs::is_symlink(kept));
+    else EXPECT_EQ(readBytes(slot), earlier);
     // No half-written file is left behind.
-    EXPECT_EQ(namesIn(s.dir), expectedNames);
+    EXPECT_EQ(namesIn(s.dir), std::set<std::string>{"VASTARON.SV3"});
   }
 }
 
@@ -476,6 +489,110 @@ TEST(SaveMenu, ASaveAfterAFailedOneWorks) {
   bool crlf = false;
   EXPECT_EQ(splitRecords(readBytes(s.dir.file("VASTARON.SV4")), crlf).size(), 317u);
   EXPECT_EQ(namesIn(s.dir), std::set<std::string>{"VASTARON.SV4"});
+}
+
+// A slot that is a symbolic link is saved through it: the file it names takes
+// the new game (its temporary file made beside that file) and the link stays.
+TEST(SaveMenu, ASlotThatIsALinkIsSavedThroughIt) {
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "to no file yet" : "to a saved game");
+    SaveGame s;
+    TempDir elsewhere{"save-target"};
+    fs::create_directory(elsewhere.path / "games");
+    const std::string target = elsewhere.file("games/kept.sav");
+    if (!dangling) writeBytes(target, "old game\r\n");
+    fs::create_symlink("../" + elsewhere.path.filename().string() + "/games/kept.sav", s.dir.file("VASTARON.SV6"));
+    fillFixture(s.t.state);
+    bool restored = true;
+    ASSERT_TRUE(s.menu("16 ", restored));
+    EXPECT_TRUE(s.codes.empty());
+    EXPECT_EQ(s.t.text(2), "Game saved.. Press any key to continue...");
+    EXPECT_TRUE(fs::is_symlink(s.dir.file("VASTARON.SV6")));
+    EXPECT_EQ(readBytes(target), persistentStateText(s.t.state));
+    EXPECT_EQ(namesIn(s.dir), std::set<std::string>{"VASTARON.SV6"});
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.path / "games"), fs::directory_iterator()), 1);
+  }
+}
+
+// A save keeps the permissions the slot had.
+TEST(SaveMenu, ASaveKeepsTheSlotsPermissions) {
+  SaveGame s;
+  writeBytes(s.dir.file("VASTARON.SV2"), "old\r\n");
+  fs::permissions(s.dir.file("VASTARON.SV2"), fs::perms::owner_read | fs::perms::owner_write);
+  bool restored = true;
+  ASSERT_TRUE(s.menu("12 ", restored));
+  EXPECT_TRUE(s.codes.empty());
+  EXPECT_EQ(fs::status(s.dir.file("VASTARON.SV2")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// What saves killed in the middle left behind: temporary files of the game's
+// own naming (".VASTARON.SVn.tmp" and a process number) that no running save
+// holds. The next save of that slot removes those beside it; every other file
+// stays.
+TEST(SaveMenu, TheNextSaveOfASlotRemovesItsLeftovers) {
+  SaveGame s;
+  const std::vector<std::string> leftovers = {".VASTARON.SV3.tmp4242", ".VASTARON.SV3.tmp1"};
+  const std::set<std::string> others = {".VASTARON.SV3.tmp42x", ".VASTARON.SV3.tmp", "VASTARON.SV3.tmp9",
+                                        ".VASTARON.SV4.tmp99", ".VASTARON.SV3.tmp77"};
+  for (const auto& name : leftovers) writeBytes(s.dir.file(name), "half a game");
+  for (const auto& name : others) writeBytes(s.dir.file(name), "not ours");
+  // One is being written by a save that still runs: it holds the lock.
+  const int held = ::open(s.dir.file(".VASTARON.SV3.tmp77").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  fillFixture(s.t.state);
+  bool restored = true;
+  ASSERT_TRUE(s.menu("13 ", restored));
+  ::close(held);
+  EXPECT_TRUE(s.codes.empty());
+  std::set<std::string> expected = others;
+  expected.insert("VASTARON.SV3");
+  EXPECT_EQ(namesIn(s.dir), expected);
+}
+
+TEST(SaveMenu, StartingTheGameRemovesTheLeftoversOfEverySlot) {
+  SaveGame s;
+  for (int slot = 1; slot <= 9; ++slot) writeBytes(s.dir.file(".VASTARON.SV" + std::to_string(slot) + ".tmp31337"), "x");
+  writeBytes(s.dir.file("VASTARON.SV1"), "kept");
+  s.g.paths.dataDirectory = VASTARON_SOURCE_DIR "/data";
+  s.t.run([&] { startUp(s.g); });  // up to the title's wait
+  EXPECT_EQ(namesIn(s.dir), std::set<std::string>{"VASTARON.SV1"});
+}
+
+// The repair prompt asks until the count can be paid; with credits below 0
+// nothing can, and only F1 got out. Every game a restore accepts can leave it
+// with 0, whatever it holds at the ends of its ranges; the trap is refused.
+TEST(SaveMenu, TheRepairPromptCanBeLeftInEveryGameARestoreAccepts) {
+  struct Case {
+    float credits, armor, podCount;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {0, -5, 4, true},    {0.5f, 0.25f, 0, true}, {1e9f, 12.5f, 4, true},
+      {0, 3.75f, 2, true}, {-1000, 1, 2, false},   {-0.5f, 1, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.credits) + " credits, armor " + std::to_string(c.armor));
+    SaveGame s;
+    fillFixture(s.t.state);
+    GameState slot = s.t.state;
+    slot.player[1].credits = c.credits;
+    Ship& ship = slot.ship[1][1];
+    ship.armor = c.armor;
+    ship.podCount = c.podCount;
+    writeBytes(s.dir.file("VASTARON.SV4"), persistentStateText(slot));
+    EXPECT_EQ(restoreSlot(s.g, 4), c.accepted);
+    if (!c.accepted) {
+      EXPECT_EQ(s.codes, std::vector<int>{13});
+      continue;
+    }
+    s.t.state.currentPlayer = 1;
+    s.t.state.currentShip = 1;
+    s.t.keys("0{Enter}");
+    EXPECT_TRUE(s.t.run([&] { repairShip(s.g, 600); })) << "the prompt did not let go";
+    EXPECT_EQ(s.t.state.player[1].credits, c.credits);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // of the records, writing them, reading them back, and the failure rules.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -151,21 +155,20 @@ TEST(SaveRecordsFile, WrittenRecordsReadBackIntoAFreshState) {
   startNewGame(out.game);
   fillFixture(out.state);
   out.state.ship[2][3].cargoValue = 1.234567f;
-  ASSERT_TRUE(out.screen.openOutput(out.file().string()));
-  writeStateRecords(out.game);
-  out.screen.closeAll();
-  EXPECT_TRUE(out.codes.empty());
+  SequentialFiles& files = out.screen.files();
+  ASSERT_EQ(files.openOutput(out.file().string()), 0);
+  EXPECT_EQ(writeStateRecords(files, out.state), 0);
+  EXPECT_EQ(files.closeAll(), 0);
   const std::string written = readFile(out.file());
   EXPECT_EQ(written, persistentStateText(out.state));
 
   SaveGame in;
-  std::ofstream(in.file(), std::ios::binary) << written;
+  std::ofstream(in.file(), std::ios::binary) << written << "trailing text is never read\r\n";
   in.state.currentPlayer = 2;  // not part of a save: kept
   in.state.optionsPending = 1;
   in.state.liveCount[1] = 9;
-  ASSERT_TRUE(in.screen.openInput(in.file().string()));
-  readStateRecords(in.game);
-  in.screen.closeAll();
+  EXPECT_EQ(readSavedGame(in.screen.files(), in.file().string(), in.state), 0);
+  EXPECT_FALSE(in.screen.files().isOpen());
   EXPECT_TRUE(in.codes.empty());
   EXPECT_EQ(persistentStateText(in.state), written);
   EXPECT_EQ(in.state.ship[2][3].cargoValue, 1.234567f);
@@ -175,67 +178,176 @@ TEST(SaveRecordsFile, WrittenRecordsReadBackIntoAFreshState) {
   EXPECT_EQ(in.state.liveCount[1], 9);
 }
 
-TEST(SaveRecordsFile, MissingFileChangesNothingAndEveryRecordReportsBadFileNumber) {
-  SaveGame t;
-  t.screen.randomize(3);
-  startNewGame(t.game);
-  const std::string before = persistentStateText(t.state);
-  t.screen.openInput(t.file("VASTARON.SV4").string());
-  readStateRecords(t.game);
-  std::vector<int> expected{53};
-  expected.insert(expected.end(), 317, 52);
-  EXPECT_EQ(t.codes, expected);
-  EXPECT_EQ(persistentStateText(t.state), before);
-  EXPECT_EQ(t.text(1), "ERROR CODE 52");
+// What a slot file that is not a whole saved game gives: the code of its
+// first failure, and never a report (the caller reports it once).
+TEST(SaveRecordsFile, ASlotThatIsNotAWholeGameGivesItsFirstFailure) {
+  GameState real;
+  fillFixture(real);
+  const std::string whole = persistentStateText(real);
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    int code;
+  };
+  const Case cases[] = {
+      {"missing", [](const fs::path&) {}, 53},
+      {"empty", [](const fs::path& p) { std::ofstream(p, std::ios::binary); }, 62},
+      {"cut inside the second record",
+       [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "-20,3,1000,15,7,8\r\n5,6,4"; }, 62},
+      {"cut after the last record's first item",
+       [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << whole.substr(0, whole.rfind(',') + 1); }, 62},
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }, 75},
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, 75},
+      {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, 75},
+      {"larger than any slot",
+       [](const fs::path& p) {
+         std::ofstream(p, std::ios::binary);
+         fs::resize_file(p, 3'000'000'000ull);  // sparse: takes no room
+       },
+       59},
+      {"an item longer than any the game writes",
+       [&](const fs::path& p) {
+         std::string text = whole;
+         text.insert(text.find("S.S. Hood"), std::string(5000, 'x'));
+         std::ofstream(p, std::ios::binary) << text;
+       },
+       59},
+      {"an unquoted item without end",
+       [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string(60000, '7'); }, 59},
+      {"a value no play can produce",
+       [&](const fs::path& p) {
+         GameState bad = real;
+         bad.player[1].credits = -1000;
+         std::ofstream(p, std::ios::binary) << persistentStateText(bad);
+       },
+       13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveGame t;
+    c.make(t.file());
+    GameState into;
+    EXPECT_EQ(readSavedGame(t.screen.files(), t.file().string(), into), c.code);
+    EXPECT_FALSE(t.screen.files().isOpen());
+    EXPECT_TRUE(t.codes.empty());
+  }
 }
 
-// The file ends inside the second record after three items: the first record
-// and those three fields take the file's values, the ship's armor and every
-// later field keep their old ones.
-TEST(SaveRecordsFile, FileEndingEarlyKeepsWhatWasReadAndOldValuesForTheRest) {
+// The records are read as they always were: blanks and line ends between
+// items do not matter, and a record may run over lines.
+TEST(SaveRecordsFile, RecordsReadAcrossLinesAndBlanks) {
+  GameState real;
+  fillFixture(real);
+  std::string loose;
+  for (const auto& record : persistentRecords(real)) {
+    std::string line = formatRecord(record);
+    for (std::size_t at = line.find(','); at != std::string::npos; at = line.find(',', at + 3))
+      if (line[at - 1] != '"') line.replace(at, 1, " ,\n");
+    loose += line + "\r\n";
+  }
   SaveGame t;
-  std::ofstream(t.file(), std::ios::binary) << "-20,3,1000,15,7,8\r\n5,6,4";
-  t.state.ship[1][1].armor = 99;
-  t.state.ship[1][1].name = "S.S. Old";
-  t.state.planet[4].minerals = 77;
-  t.screen.openInput(t.file().string());
-  readStateRecords(t.game);
-  std::vector<int> expected{62};
-  expected.insert(expected.end(), 315, 52);
-  EXPECT_EQ(t.codes, expected);
-  const GameState& s = t.state;
-  EXPECT_EQ(s.player[1].portX, -20);
-  EXPECT_EQ(s.player[1].portArmor, 15);
-  EXPECT_EQ(s.warperX, 7);
-  EXPECT_EQ(s.warperY, 8);
-  EXPECT_EQ(s.ship[1][1].x, 5);
-  EXPECT_EQ(s.ship[1][1].y, 6);
-  EXPECT_EQ(s.ship[1][1].podCount, 4);
-  EXPECT_EQ(s.ship[1][1].armor, 99);
-  EXPECT_EQ(s.ship[1][1].name, "S.S. Old");
-  EXPECT_EQ(s.planet[4].minerals, 77);
+  std::ofstream(t.file(), std::ios::binary) << loose;
+  GameState into;
+  EXPECT_EQ(readSavedGame(t.screen.files(), t.file().string(), into), 0);
+  EXPECT_EQ(persistentStateText(into), persistentStateText(real));
 }
 
-// Once a write fails the handler has closed the file; every later record of
-// the save then fails with 52 and is reported in turn.
-TEST(SaveRecordsFile, WritingReportsEveryRecordAfterAFailure) {
+// A save stops at its first failing record and gives its code.
+TEST(SaveRecordsFile, WritingStopsAtTheFirstFailure) {
   SaveGame t;
-  writeStateRecords(t.game);  // no file open
-  EXPECT_EQ(t.codes, std::vector<int>(kSaveRecords, 52));
+  EXPECT_EQ(writeStateRecords(t.screen.files(), t.state), 52);  // no file open
+  EXPECT_TRUE(t.codes.empty());
 
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   SaveGame full;
-  // Long enough that the writes cannot all wait in the file's buffer.
-  for (int p = 1; p <= kPlayers; ++p)
-    for (int slot = 1; slot <= kMaxShips; ++slot) full.state.ship[p][slot].typeName = std::string(300, 'x');
-  ASSERT_TRUE(full.screen.openOutput("/dev/full"));
-  writeStateRecords(full.game);
-  ASSERT_FALSE(full.codes.empty());
-  EXPECT_EQ(full.codes.front(), 61);
-  EXPECT_GT(full.codes.size(), 1u);  // the failing record, then every one after it
-  EXPECT_TRUE(std::all_of(full.codes.begin() + 1, full.codes.end(), [](int c) { return c == 52; }));
-  EXPECT_FALSE(full.screen.files().isOpen());
-  EXPECT_EQ(full.text(2).substr(0, 23), "Bad file name or number");
+  ASSERT_EQ(full.screen.files().openOutput("/dev/full"), 0);
+  EXPECT_EQ(writeStateRecords(full.screen.files(), full.state), 61);
+  full.screen.files().closeAll();
+  EXPECT_TRUE(full.codes.empty());
+}
+
+// ---- the ranges a restored game is held to ------------------------------------
+
+// A new galaxy, played a little: every field where play leaves it.
+GameState realGame() {
+  TestGame t;
+  t.screen.randomize(5);
+  startNewGame(t.game);
+  return t.state;
+}
+
+TEST(SaveRecordsRanges, EveryValuePlayCanLeaveIsAccepted) {
+  EXPECT_EQ(damagedField(realGame()), "");
+  EXPECT_EQ(damagedField(GameState{}), "");  // a state never played: all 0 and empty
+  // The ends of every range, and the values that look odd but are real.
+  GameState s = realGame();
+  s.player[1].credits = 0;
+  s.player[2].credits = 123.75f;  // a fractional repair
+  s.player[1].portArmor = 0;
+  s.player[1].portX = 2.5f;  // a StarPort placed between cells by an older version
+  s.warperX = -170;
+  s.warperY = 70;
+  Ship& a = s.ship[1][1];
+  a.armor = -4.5f;  // a ship destroyed by its last hit
+  a.active = 0;
+  a.cargo = 6000;
+  a.cargoValue = 0;
+  a.retros = "-";
+  a.pod = {"", "-", "L", "M", "C"};
+  a.name = "S.S. " + std::string(255, '~');
+  a.typeName = "Ordanance Ship";
+  Ship& b = s.ship[2][30];
+  b.armor = 12.5f;  // a makeshift repair on top of a fractional one
+  b.podCount = 4;
+  b.x = -16777216;
+  b.y = 16777216;
+  b.name = " ";
+  s.planet[3].minerals = 33000;
+  s.planet[3].robots = 1;
+  s.planet[4].mines = 250;
+  EXPECT_EQ(damagedField(s), "");
+}
+
+TEST(SaveRecordsRanges, AValueNoPlayCanProduceNamesItsField) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::function<void(GameState&)> damage;
+    const char* field;
+  };
+  const Case cases[] = {
+      {[](GameState& s) { s.player[1].credits = -1000; }, "player 1 credits"},
+      {[&](GameState& s) { s.player[2].credits = nan; }, "player 2 credits"},
+      {[](GameState& s) { s.player[2].credits = 3.4e38f; }, "player 2 credits"},
+      {[](GameState& s) { s.player[1].portArmor = 21; }, "player 1 StarPort armor"},
+      {[&](GameState& s) { s.player[2].portY = inf; }, "player 2 StarPort y"},
+      {[](GameState& s) { s.ship[1][4].podCount = 5; }, "player 1 ship 4 podCount"},
+      {[](GameState& s) { s.ship[1][4].podCount = 1.5f; }, "player 1 ship 4 podCount"},
+      {[](GameState& s) { s.ship[2][30].active = 2; }, "player 2 ship 30 active"},
+      {[](GameState& s) { s.ship[2][1].control = -1; }, "player 2 ship 1 control"},
+      {[](GameState& s) { s.ship[1][2].armor = 14; }, "player 1 ship 2 armor"},
+      {[](GameState& s) { s.ship[1][2].armor = -6; }, "player 1 ship 2 armor"},
+      {[](GameState& s) { s.ship[1][2].x = 2e7f; }, "player 1 ship 2 x"},
+      {[](GameState& s) { s.ship[1][2].cargo = 6001; }, "player 1 ship 2 cargo"},
+      {[](GameState& s) { s.ship[1][2].cargoValue = -3.4e38f; }, "player 1 ship 2 cargoValue"},
+      {[](GameState& s) { s.ship[1][3].retros = "X"; }, "player 1 ship 3 retros"},
+      {[](GameState& s) { s.ship[1][3].retros = "RR"; }, "player 1 ship 3 retros"},
+      {[](GameState& s) { s.ship[1][3].pod[4] = "Q"; }, "player 1 ship 3 pod 4"},
+      {[](GameState& s) { s.ship[1][3].name = std::string(261, 'n'); }, "player 1 ship 3 name"},
+      {[](GameState& s) { s.ship[1][3].name = "S.S. \x01"; }, "player 1 ship 3 name"},
+      {[](GameState& s) { s.ship[1][3].typeName = "a\"b"; }, "player 1 ship 3 typeName"},
+      {[&](GameState& s) { s.warperY = nan; }, "warper y"},
+      {[](GameState& s) { s.planet[10].robots = 2; }, "planet 10 robots"},
+      {[](GameState& s) { s.planet[1].minerals = 33001; }, "planet 1 minerals"},
+      {[](GameState& s) { s.planet[1].mines = -1; }, "planet 1 mines"},
+      {[](GameState& s) { s.blackHole[5].x = -1e30f; }, "black hole 5 x"},
+  };
+  const GameState real = realGame();
+  for (const Case& c : cases) {
+    GameState s = real;
+    c.damage(s);
+    EXPECT_EQ(damagedField(s), c.field);
+  }
 }
 
 TEST(SaveRecordsSlots, SlotFileNames) {

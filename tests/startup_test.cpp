@@ -2,8 +2,11 @@
 // the starfield and the scattered stars.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -54,12 +57,6 @@ struct PictureGame : TestGame {
     loadPictures(game);
   }
 };
-
-std::vector<int> repeated(int first, int code, int times) {
-  std::vector<int> v{first};
-  v.insert(v.end(), static_cast<std::size_t>(times), code);
-  return v;
-}
 
 // The characters of the visible page from (row, column) on, read cell by cell;
 // a cell that is no glyph (a star over a blank, say) reads as '?'.
@@ -197,13 +194,14 @@ TEST(StartupPictures, HowTheRowsAreSplitAcrossLinesDoesNotMatter) {
 
 // ---- failures while loading --------------------------------------------
 
-TEST(StartupPictureFailures, MissingFileReportsTheOpenThenEveryRowAndLeavesBlackPictures) {
+TEST(StartupPictureFailures, MissingFileIsReportedOnceAndLeavesBlackPictures) {
   PictureGame t;
   loadPictures(t.game);
-  EXPECT_EQ(t.codes, repeated(53, 52, 41));
-  // The last report stays at the top of the screen beside the sheet ...
-  EXPECT_EQ(textAt(t, 1, 5, 10), "R CODE 52 ");
-  EXPECT_EQ(textAt(t, 2, 5, 19), "file name or number");
+  EXPECT_EQ(t.codes, std::vector<int>{53});
+  EXPECT_EQ(t.host.tones.size(), 1u);  // one beep, not one per row
+  // The report stays at the top of the screen beside the sheet ...
+  EXPECT_EQ(textAt(t, 1, 5, 10), "R CODE 53 ");
+  EXPECT_EQ(textAt(t, 2, 5, 10), " not found");
   // ... but none of the report's text gets into the pictures.
   const Pictures& p = t.game.pictures;
   for (int player = 1; player <= 2; ++player) {
@@ -215,18 +213,17 @@ TEST(StartupPictureFailures, MissingFileReportsTheOpenThenEveryRowAndLeavesBlack
   }
   EXPECT_EQ(p.worldPicture.height, 13);
   EXPECT_TRUE(allBlack(p.worldPicture));
-  EXPECT_EQ(t.host.tones.size(), 42u);  // one beep per report
 }
 
 // The file ends in row 3 after four numbers: rows 1 and 2 are whole, row 3
 // keeps row 2's values beyond its fourth column, and every later row repeats
-// what the buffer holds.
+// what the buffer holds. The end of the file is reported once.
 TEST(StartupPictureFailures, ShortFileGivesPartialPictures) {
   std::string text;
   for (int i = 1; i <= 30; ++i) text += std::to_string(i % 16) + (i % 13 ? "," : "\r\n");
   PictureGame t;
   t.load(text);
-  EXPECT_EQ(t.codes, repeated(62, 52, 38));
+  EXPECT_EQ(t.codes, std::vector<int>{62});
   const Picture& icon = t.game.pictures.shipIcon[2][4];
   EXPECT_EQ(icon.at(0, 0), 1);
   EXPECT_EQ(icon.at(12, 1), 26 % 16);
@@ -237,11 +234,32 @@ TEST(StartupPictureFailures, ShortFileGivesPartialPictures) {
   }
 }
 
-TEST(StartupPictureFailures, EmptyFileReportsEndOfFileOnceThenBadFileNumber) {
-  PictureGame t;
-  t.load("");
-  EXPECT_EQ(t.codes, repeated(62, 52, 40));
-  EXPECT_TRUE(allBlack(t.game.pictures.portPicture[1]));
+// Whatever is wrong with the file, and however often, it is one report.
+TEST(StartupPictureFailures, EveryKindOfBadFileIsOneReport) {
+  std::string huge;
+  for (int i = 0; i < 533; ++i) huge += "1E30,";
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> make;
+    int code;
+  };
+  const Case cases[] = {
+      {"empty", [](const TempDir& d) { d.write("VASTARON.DAT", ""); }, 62},
+      {"every value too large for a colour", [&](const TempDir& d) { d.write("VASTARON.DAT", huge); }, 6},
+      {"a pipe", [](const TempDir& d) { ASSERT_EQ(mkfifo(d.file("VASTARON.DAT").c_str(), 0644), 0); }, 75},
+      {"a directory", [](const TempDir& d) { fs::create_directory(d.path / "VASTARON.DAT"); }, 75},
+      {"one endless item", [](const TempDir& d) { d.write("VASTARON.DAT", std::string(5000, '1')); }, 59},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureGame t;
+    c.make(t.dir);
+    loadPictures(t.game);
+    EXPECT_EQ(t.codes, std::vector<int>{c.code});
+    EXPECT_EQ(t.host.tones.size(), 1u);
+    EXPECT_FALSE(t.screen.files().isOpen());
+    EXPECT_TRUE(allBlack(t.game.pictures.portPicture[1]));
+  }
 }
 
 // ---- where the picture file is looked for --------------------------------
@@ -407,14 +425,13 @@ TEST(StartupTitle, MissingPictureFileStillReachesTheTitle) {
   TitleGame t(7, false);
   t.run([&] { startUp(t.game); });
   EXPECT_EQ(textAt(t, 5, 30, 14), "Vastaron v1.00");
-  EXPECT_EQ(t.host.tones.size(), 42u);
+  EXPECT_EQ(t.host.tones.size(), 1u);
   EXPECT_TRUE(allBlack(t.game.pictures.worldPicture));
 }
 
 // The loading message and the sheet are on the shown page while the file is
 // read. Nothing polls the keyboard during the load, so the screen is looked at
-// when the error handler beeps for a missing file (53, then 52 for each row),
-// and the first report, 53 and "File not found", stands on rows 1 and 2.
+// when the error handler beeps for the one report of a missing file.
 TEST(StartupTitle, LoadingMessageStandsWhileThePicturesLoad) {
   struct SnapshotHost : testing::ScriptedHost {
     std::vector<std::vector<std::string>> shown;
@@ -429,14 +446,8 @@ TEST(StartupTitle, LoadingMessageStandsWhileThePicturesLoad) {
   host.screen = &t.screen;
   t.screen.setHost(&host);
   t.run([&] { startUp(t.game); });
-  ASSERT_EQ(host.shown.size(), 42u);
-  // Each beep comes before its report is printed: the second beep shows the
-  // first report, the open's.
+  ASSERT_EQ(host.shown.size(), 1u);
   EXPECT_EQ(host.shown.front()[11].substr(25, 30), "Loading images.. Please wait..");
-  EXPECT_EQ(host.shown[1][0].substr(0, 14), "ERROR CODE 53 ");
-  EXPECT_EQ(host.shown[1][1].substr(0, 14), "File not found");
-  EXPECT_EQ(host.shown.back()[11].substr(25, 30), "Loading images.. Please wait..");
-  EXPECT_EQ(host.shown.back()[0].substr(0, 14), "ERROR CODE 52 ");
 }
 
 // After the title's key a new galaxy is made and play begins: the run then

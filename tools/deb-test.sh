@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt (which pulls in what it
-# depends on), checks what it put where, plays the installed program headless
-# from an unrelated directory up to the title (so it found its picture file),
-# and removes the package again. Prints the package's size.
-# Usage: tools/deb-test.sh [BUILD-DIR]   (default: build-deb)
+# Builds the Debian package (cmake --workflow --preset package, in
+# build-package/), has lintian check it (no error and no warning may remain)
+# and appstreamcli its AppStream file when they are installed, installs it
+# with apt (which pulls in what it depends on), checks what it put where,
+# plays the installed program headless from an unrelated directory up to the
+# title (so it found its picture file), and removes the package again. Prints
+# the package's size.
+# Usage: tools/deb-test.sh
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${1:-$ROOT/build-deb}
+BUILD=$ROOT/build-package
 # shellcheck source=tools/packages-lib.sh
 source "$ROOT/tools/packages-lib.sh"
 install_packages "${BUILD_PACKAGES[@]}"
@@ -20,14 +23,12 @@ if [ -z "$(missing_packages vastaron)" ]; then
     "(remove it first: apt-get remove vastaron)"
 fi
 
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DVASTARON_TESTS=OFF -DVASTARON_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
 rm -f "$BUILD"/vastaron_*.deb
-(cd "$BUILD" && cpack --config CPackConfig.cmake >/dev/null)
+configure_preset package
+(cd "$ROOT" && cmake --build --preset package && cpack --preset package >/dev/null)
 deb=$(ls "$BUILD"/vastaron_*.deb)
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
-dpkg-deb -f "$deb" Package Version Depends
+dpkg-deb -f "$deb" Package Version Maintainer Depends
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vastaron-deb.XXXXXX")
 installed=0
@@ -44,16 +45,37 @@ for lib in libsdl2 libpng libstdc++; do
   grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
 
+# lintian's errors and warnings (its notes and pedantic hints are shown, not
+# counted). It warns when run as root; that line is not about the package.
+if command -v lintian >/dev/null; then
+  lintian --info --display-info --pedantic --tag-display-limit 0 "$deb" 2>&1 \
+    | grep -v '^running with root privileges is not recommended!$' >"$WORK/lintian.txt" || true
+  if grep -qE '^[EW]: ' "$WORK/lintian.txt"; then
+    cat "$WORK/lintian.txt" >&2
+    fail "lintian found errors or warnings in the package"
+  fi
+  grep -E '^[IPX]: ' "$WORK/lintian.txt" | sed 's/^/  lintian: /' || true
+  echo "ok: lintian reports no error and no warning"
+else
+  echo "skipped: lintian (not installed)"
+fi
+metainfo=$(dpkg-deb -c "$deb" | grep -o '\./usr/share/metainfo/.*\.metainfo\.xml$' | sed 's/^\.//')
+[ -n "$metainfo" ] || fail "the package has no AppStream metainfo file"
+
 installed=1
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" </dev/null >"$WORK/apt.log" 2>&1 \
   || { cat "$WORK/apt.log" >&2; fail "apt-get could not install the package"; }
 echo "ok: installed with apt-get"
 
-for f in /usr/bin/vastaron /usr/share/vastaron/VASTARON.DAT /usr/share/applications/vastaron.desktop \
-  /usr/share/man/man6/vastaron.6.gz /usr/share/doc/vastaron/copyright /usr/share/doc/vastaron/GUIDE.md \
+GAME=/usr/games/vastaron
+WINDOW=/usr/libexec/vastaron/vastaron-window
+for f in "$GAME" "$WINDOW" /usr/share/vastaron/VASTARON.DAT /usr/share/applications/vastaron.desktop "$metainfo" \
+  /usr/share/man/man6/vastaron.6.gz /usr/share/doc/vastaron/copyright /usr/share/doc/vastaron/changelog.gz \
+  /usr/share/doc/vastaron/GUIDE.md /usr/share/doc/vastaron/QUIRKS.md \
   /usr/share/icons/hicolor/48x48/apps/vastaron.png /usr/share/icons/hicolor/256x256/apps/vastaron.png; do
   [ -s "$f" ] || fail "the package did not install $f"
 done
+grep -qx "Exec=$GAME" /usr/share/applications/vastaron.desktop || fail "the desktop entry does not start $GAME"
 # Each icon's PNG header gives its width and height (bytes 16-23, big-endian).
 for icon in /usr/share/icons/hicolor/*/apps/vastaron.png; do
   size=$(basename "$(dirname "$(dirname "$icon")")")
@@ -64,32 +86,52 @@ done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate /usr/share/applications/vastaron.desktop || fail "the desktop entry is not valid"
 fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net --explain "$metainfo" >"$WORK/appstream.txt" 2>&1 \
+    || { cat "$WORK/appstream.txt" >&2; fail "the AppStream metainfo file is not valid"; }
+  echo "ok: appstreamcli validates $metainfo"
+else
+  echo "skipped: appstreamcli (not installed)"
+fi
 warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l /usr/share/man/man6/vastaron.6.gz 2>&1 >"$WORK/man.txt") || true
 [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
 grep -q -- '--replay FILE' "$WORK/man.txt" || fail "the manual page does not read as one"
-echo "ok: program, picture file, desktop entry, icons, manual page and guide are in place"
+echo "ok: programs, picture file, desktop entry, AppStream file, icons, manual page, changelog and guide are in place"
+
+# Only the window program loads SDL; the program hands over to it for a
+# window, found from its own place. Without a display the window program
+# says so (a message only it prints).
+readelf -d "$WINDOW" | grep -q 'NEEDED.*libSDL2' \
+  || fail "the window program does not link SDL"
+! readelf -d "$GAME" | grep -q 'NEEDED.*SDL' || fail "the program links SDL, which only the window needs"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GAME" --mute --dir "$WORK" >/dev/null 2>"$WORK/nodisplay.err" \
+  || status=$?
+[ "$status" = 1 ] && grep -q 'no display to open the window on' "$WORK/nodisplay.err" \
+  || fail "the installed program did not hand over to its window program (status $status): $(cat "$WORK/nodisplay.err")"
+echo "ok: the installed program hands a window over to the window program, the only one that loads SDL"
 
 # From a directory with no picture file in it the installed one must be found.
 # A picture file that cannot be read is reported on the loading screen, which
 # the title then clears, and with a beep each: the sound log shows it.
 mkdir -p "$WORK/play"
-(cd "$WORK/play" && /usr/bin/vastaron --headless --seed 3 --keys '' --out "$WORK/title") >"$WORK/run.out" \
+(cd "$WORK/play" && "$GAME" --headless --seed 3 --keys '' --out "$WORK/title") >"$WORK/run.out" \
   || fail "the installed program failed: $(cat "$WORK/run.out")"
 [ "$(tail -n1 "$WORK/run.out")" = "ended: script" ] || fail "the run did not end by its script"
 grep -q 'Vastaron v1.00' "$WORK/title/screen.txt" || fail "the title is not on the screen: $(cat "$WORK/title/screen.txt")"
 ! grep -q 'ERROR CODE' "$WORK/title/screen.txt" || fail "the installed program reported an error"
 [ ! -s "$WORK/title/sound.txt" ] || fail "the installed program beeped while loading (an error): $(head -3 "$WORK/title/sound.txt")"
 # The first ship's map shows the ship pictures: the same as the build tree's.
-(cd "$WORK/play" && /usr/bin/vastaron --headless --seed 3 --keys ' {Up}' --out "$WORK/map") >/dev/null \
+(cd "$WORK/play" && "$GAME" --headless --seed 3 --keys ' {Up}' --out "$WORK/map") >/dev/null \
   || fail "the installed program failed on the map"
 "$BUILD/vastaron" --headless --seed 3 --keys ' {Up}' --dir "$WORK/play" --out "$WORK/map-build" >/dev/null
 cmp -s "$WORK/map/screen.png" "$WORK/map-build/screen.png" || fail "the installed program draws other pictures"
 [ -z "$(ls -A "$WORK/play")" ] || fail "the program left files in the directory it ran in: $(ls -A "$WORK/play")"
 echo "ok: the installed program finds its installed picture file and reaches the title from another directory"
-/usr/bin/vastaron --version
+"$GAME" --version
 
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q vastaron >/dev/null </dev/null
 installed=0
-[ ! -e /usr/bin/vastaron ] && [ ! -e /usr/share/vastaron/VASTARON.DAT ] || fail "removing the package left files"
+[ ! -e "$GAME" ] && [ ! -e /usr/share/vastaron/VASTARON.DAT ] && [ ! -e "$metainfo" ] || fail "removing the package left files"
 echo "ok: removed"
 echo "Debian package test passed"

@@ -6,7 +6,7 @@
 #
 #   tools/make-guide-pictures.sh [--binary PATH] [--out DIR]
 #
-# Without --binary the game is built (headless only) into build-guide-pictures/.
+# Without --binary the game is built as tools/play.sh builds it (build-play/).
 # --out writes the pictures elsewhere (default: docs/pictures). A scene whose
 # screen lacks one of its expected texts stops the script with an error.
 set -euo pipefail
@@ -26,11 +26,10 @@ while [ $# -gt 0 ]; do
 done
 
 if [ -z "$binary" ]; then
-  build="$root/build-guide-pictures"
-  cmake -S "$root" -B "$build" -DVASTARON_WINDOW=OFF -DVASTARON_TESTS=OFF \
-        -DVASTARON_BENCH=OFF >/dev/null
-  cmake --build "$build" --target vastaron -j"$(nproc)" >/dev/null
-  binary="$build/vastaron"
+  # shellcheck source=tools/packages-lib.sh
+  source "$root/tools/packages-lib.sh"
+  build_preset play --target vastaron >/dev/null
+  binary="$root/build-play/vastaron"
 fi
 [ -x "$binary" ] || { echo "make-guide-pictures: no game at $binary" >&2; exit 1; }
 mkdir -p "$out"

@@ -2,11 +2,11 @@
 # How much of one core the game uses while it waits: the window under Xvfb at
 # the title screen's key prompt, its CPU time (user + system, all threads, from
 # /proc/PID/stat) over 10 seconds, printed as a percentage of one core.
-# Usage: tools/measure-cpu.sh [BUILD-DIR] [SECONDS]   (default: build, 10)
+# Usage: tools/measure-cpu.sh [BUILD-DIR] [SECONDS]   (default: build-play, 10)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=$(cd "${1:-$ROOT/build}" && pwd)
+BUILD=$(cd "${1:-$ROOT/build-play}" && pwd)
 SECONDS_MEASURED=${2:-10}
 GAME="$BUILD/vastaron"
 [ -x "$GAME" ] || { echo "FAIL: $GAME is not built" >&2; exit 1; }

@@ -5,20 +5,22 @@
 #
 #   tools/measure-memory.sh [BINARY]
 #
-# BINARY defaults to build-memory/vastaron, built here without sanitizers (a
-# sanitizer build's shadow memory would swamp the figure).
+# BINARY defaults to build-play/vastaron (cmake --preset play), built here
+# without sanitizers (a sanitizer build's shadow memory would swamp the figure).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary=${1:-}
 if [[ -z "$binary" ]]; then
-  build="$root/build-memory"
-  mkdir -p "$build"
-  if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVASTARON_TESTS=OFF -DVASTARON_BENCH=OFF \
-           -DVASTARON_WINDOW=OFF && cmake --build "$build" --target vastaron -j"$(nproc)"; } >"$build/build.log" 2>&1; then
-    cat "$build/build.log" >&2
+  # shellcheck source=tools/packages-lib.sh
+  source "$root/tools/packages-lib.sh"
+  log=$(mktemp)
+  if ! build_preset play --target vastaron >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
     exit 1
   fi
-  binary="$build/vastaron"
+  rm -f "$log"
+  binary="$root/build-play/vastaron"
 fi
 
 work=$(mktemp -d)

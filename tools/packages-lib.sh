@@ -1,5 +1,6 @@
 # Shared by the build and test scripts: installs the Debian packages that are missing,
-# as root or through sudo, without asking anything.
+# as root or through sudo, without asking anything, and configures the builds
+# CMakePresets.json describes.
 
 missing_packages() {
   local p
@@ -29,5 +30,32 @@ install_packages() {
     -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold $missing </dev/null
 }
 
-BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev console-data)
-TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils evilwm)
+# forget_other_generator NAME: a build-NAME folder that an earlier, hand-typed
+# command configured with another generator than the presets' is configured
+# afresh (its cache goes; what it built stays).
+forget_other_generator() {
+  local dir
+  dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build-$1"
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+}
+
+# configure_preset NAME: `cmake --preset NAME` in the source tree, quietly (its
+# errors still show).
+configure_preset() {
+  forget_other_generator "$1"
+  (cd "$(dirname "${BASH_SOURCE[0]}")/.." && cmake --preset "$1" >/dev/null)
+}
+
+# build_preset NAME [cmake --build options...]: configures and builds build-NAME.
+build_preset() {
+  local name=$1
+  shift
+  configure_preset "$name"
+  (cd "$(dirname "${BASH_SOURCE[0]}")/.." && cmake --build --preset "$name" "$@")
+}
+
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libinih-dev console-data)
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils evilwm
+  lintian appstream desktop-file-utils libxtst-dev libxdamage-dev)

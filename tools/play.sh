@@ -7,7 +7,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=tools/packages-lib.sh
 source "$ROOT/tools/packages-lib.sh"
 install_packages "${BUILD_PACKAGES[@]}"
-cmake -S "$ROOT" -B "$ROOT/build-play" -DCMAKE_BUILD_TYPE=Release \
-  -DVASTARON_TESTS=OFF -DVASTARON_BENCH=OFF >/dev/null
-cmake --build "$ROOT/build-play" -j"$(nproc)"
+# The build's progress goes to stderr, so what the game prints stays alone on
+# stdout (tools/play.sh --headless ... | tail -1).
+build_preset play >&2
 exec "$ROOT/build-play/vastaron" "$@"

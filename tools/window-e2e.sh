@@ -17,8 +17,18 @@
 #    ends the program (status 0);
 #  - --scale and --integer-scale size the window and the picture, --mute opens
 #    no audio device (SDL's disk driver shows whether one was opened), and,
-#    under a window manager, --fullscreen, F11 and Alt+Enter switch fullscreen.
+#    under a window manager, --fullscreen, F11 and Alt+Enter switch fullscreen;
+#  - without --dir the saved games of before in the current directory are
+#    pointed out once, screenshots go to the pictures folder, the window has
+#    its icon, F3/F4/F5 are the window's sound keys, the title tells the turn
+#    and the options box, and the settings changed in play (size, sound) are
+#    kept in the config folder while the command line's are not; a broken
+#    settings file is warned about and the game starts.
+#  - on Xvfb, where GL could only run on the CPU, the window loads no GL
+#    unless a GL render driver is asked for.
 # Usage: tools/window-e2e.sh [BUILD-DIR]   (default: build)
+# GAME_RENDER_DRIVER=opengl (or software) runs it all through that SDL render
+# driver; by default the game chooses as it does for a player.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -130,6 +140,13 @@ expect_geometry 1280x960
 [ "$("$IM_CONVERT" "$WORK/size.png" -format '%wx%h' info:)" = "1280x960" ] || fail "screenshot is not 1280x960"
 echo "ok: window and screenshot are 1280x960"
 expect_screen title
+gl_loaded=no
+grep -q -E 'libGLX_mesa|_dri\.so|libLLVM' "/proc/$GAME_PID/maps" && gl_loaded=yes
+case "${GAME_RENDER_DRIVER:-}" in
+  opengl*) [ "$gl_loaded" = yes ] || fail "SDL_RENDER_DRIVER=$GAME_RENDER_DRIVER drew without GL" ;;
+  *) [ "$gl_loaded" = no ] || fail "the window loaded GL on a display without direct rendering" ;;
+esac
+echo "ok: GL loaded: $gl_loaded (render driver: ${GAME_RENDER_DRIVER:-as the game chooses})"
 
 xdotool key space
 expect_keys 1
@@ -311,6 +328,99 @@ done
 xdotool key F1; expect_keys 5; xdotool type 0
 game_wait_exit 10
 echo "ok: --scale 1 opens 640x480, and without --mute the beep is heard"
+
+# ---- runs 6 to 8: the player's own folders and settings. Started without
+# --dir in a folder with saved games of before: told where they are, once;
+# the data folder is made, F12 saves into the pictures folder; F3, F4 and F5
+# (the window's sound keys) never reach the game; the title follows the
+# turn; the settings changed in play are kept, the command line's are not.
+export GAME_CONFIG_HOME="$WORK/six-config" GAME_DATA_HOME="$WORK/six-data"
+mkdir -p "$WORK/old" "$WORK/pics" "$GAME_CONFIG_HOME"
+echo "XDG_PICTURES_DIR=\"$WORK/pics\"" >"$GAME_CONFIG_HOME/user-dirs.dirs"
+: >"$WORK/old/VASTARON.SV4"
+SETTINGS="$GAME_CONFIG_HOME/vastaron/vastaron.ini"
+title_is() {
+  local want=$1 i now=""
+  for i in $(seq 1 50); do
+    now=$(xdotool getwindowname "$WID")
+    [ "$now" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "the window's title is '$now', not '$want'"
+}
+RUN=six
+cd "$WORK/old"
+game_start "$RUN" --seed "$SEED"
+cd "$ROOT"
+grep -q "saved games of before are in $WORK/old (VASTARON.SV4)" "$WORK/$RUN.err" \
+  || fail "not told about the saves of before: $(cat "$WORK/$RUN.err")"
+[ -d "$GAME_DATA_HOME/vastaron" ] || fail "no data folder was made"
+xprop -id "$WID" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no icon"
+title_is "Vastaron"
+xdotool key F3 F4 F4 F5 space
+expect_keys 1
+[ "$(cat "$WORK/$RUN.keys")" = "32" ] || fail "sound keys reached the game: $(cat "$WORK/$RUN.keys")"
+expect_output "$RUN" '^vastaron: sound off \(volume 90%\)$' >/dev/null
+xdotool key Up; expect_keys 2
+title_is "Vastaron - Player 1 - ship 1 - 36500 credits"
+xdotool key F1; expect_keys 3
+title_is "Vastaron - Player 1 - ship 1 - 36500 credits - options box waiting: 1 5 9 0"
+xdotool key F12
+picture=$(expect_output "$RUN" '^vastaron: screen saved as ' | sed 's/^vastaron: screen saved as //')
+[ "$(dirname "$picture")" = "$WORK/pics" ] || fail "the screenshot went to $picture, not the pictures folder"
+sleep 1  # a window's first second is its window manager's, not the player's
+xdotool windowsize "$WID" 1000 600
+expect_geometry 1000x600
+sleep 1.5  # the place is written once it has settled
+grep -qx 'width = 1000' "$SETTINGS" && grep -qx 'height = 600' "$SETTINGS" \
+  || fail "the window's size was not kept: $(cat "$SETTINGS" 2>&1)"
+xdotool type 0
+game_wait_exit 10
+[ "$GAME_STATUS" = "0" ] || fail "run six ended with '$GAME_STATUS'"
+grep -qx 'mute = true' "$SETTINGS" && grep -qx 'volume = 90' "$SETTINGS" \
+  || fail "the sound settings were not kept: $(cat "$SETTINGS")"
+echo "ok: without --dir the game said where the old saves are, saved its screenshot in the pictures folder;"
+echo "    F3 F4 F5 are the window's, the title follows the turn and the options box, settings are kept"
+
+# The kept size comes back; --scale wins for one run and is not written; the
+# old saves are not told about again.
+RUN=seven
+cd "$WORK/old"
+game_start "$RUN" --seed "$SEED" --scale 1
+cd "$ROOT"
+expect_geometry 640x480
+! grep -q 'saved games of before' "$WORK/$RUN.err" || fail "told about the old saves twice"
+xdotool key F11 F11  # a change in play: written, but the size stays the kept one
+xdotool key space; expect_keys 1
+xdotool key space; expect_keys 2
+xdotool key F1; expect_keys 3; xdotool type 0
+game_wait_exit 10
+[ "$GAME_STATUS" = "0" ] || fail "run seven ended with '$GAME_STATUS'"
+grep -qx 'width = 1000' "$SETTINGS" || fail "--scale 1 was written into the settings: $(cat "$SETTINGS")"
+RUN=seven-b
+game_start "$RUN" --seed "$SEED" --dir "$WORK/game"
+expect_geometry 1000x600
+xdotool key space; expect_keys 1
+xdotool key space; expect_keys 2
+xdotool key F1; expect_keys 3; xdotool type 0
+game_wait_exit 10
+[ "$GAME_STATUS" = "0" ] || fail "run seven-b ended with '$GAME_STATUS'"
+echo "ok: the kept window size comes back; --scale is for one run only"
+
+# A broken settings file: a warning, the defaults, and the game plays.
+printf '[window\nwidth = 1000\n' >"$SETTINGS"
+RUN=eight
+game_start "$RUN" --seed "$SEED" --dir "$WORK/game"
+expect_geometry 1280x960
+grep -q "warning: $SETTINGS" "$WORK/$RUN.err" || fail "no warning about the broken settings: $(cat "$WORK/$RUN.err")"
+expect_screen title
+xdotool key space; expect_keys 1
+xdotool key space; expect_keys 2
+xdotool key F1; expect_keys 3; xdotool type 0
+game_wait_exit 10
+[ "$GAME_STATUS" = "0" ] || fail "the game with broken settings ended with '$GAME_STATUS'"
+echo "ok: a broken settings file is warned about and the game starts with the defaults"
+unset GAME_CONFIG_HOME GAME_DATA_HOME
 
 # ---- run 5: fullscreen, under a window manager
 if wm_start; then

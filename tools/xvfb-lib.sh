@@ -7,10 +7,11 @@ WM_PID=""
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on a free display number and waits until it answers.
+# Starts Xvfb on a free display number and waits until it answers; its screen
+# is XVFB_SCREEN (default 1600x1200x24).
 xvfb_start() {
   local dispfile="$WORK/xvfb.display"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$dispfile" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1200x24}" -nolisten tcp 3>"$dispfile" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   local i
   for i in $(seq 1 100); do
@@ -30,12 +31,16 @@ xvfb_start() {
 # Starts the game in a window with the given options and waits for its ready
 # line. Sets GAME_PID and WID; the game's output goes to $1.out / $1.err and
 # the keys it receives to $1.keys. GAME_AUDIODRIVER picks SDL's audio driver
-# (default: dummy).
+# (default: dummy); GAME_RENDER_DRIVER, when set, SDL's render driver (e.g.
+# opengl, software), else the game chooses as it does for a player.
 game_start() {
   local name=$1
   shift
   : >"$WORK/$name.keys"
-  SDL_AUDIODRIVER="${GAME_AUDIODRIVER:-dummy}" SDL_RENDER_DRIVER=software VASTARON_READY=1 \
+  local render=(env -u SDL_RENDER_DRIVER)
+  [ -n "${GAME_RENDER_DRIVER:-}" ] && render=(env SDL_RENDER_DRIVER="$GAME_RENDER_DRIVER")
+  "${render[@]}" XDG_CONFIG_HOME="${GAME_CONFIG_HOME:-$WORK/config}" XDG_DATA_HOME="${GAME_DATA_HOME:-$WORK/data}" \
+    SDL_AUDIODRIVER="${GAME_AUDIODRIVER:-dummy}" VASTARON_READY=1 \
     VASTARON_KEYLOG="$WORK/$name.keys" \
     "$GAME" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" </dev/null &
   GAME_PID=$!
@@ -46,7 +51,7 @@ game_start() {
     sleep 0.1
   done
   grep -q '^vastaron: ready$' "$WORK/$name.out" || fail "no ready line from the game within 30 s"
-  WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vastaron$' | head -n1)
+  WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vastaron( |$)' | head -n1)
   [ -n "$WID" ] || fail "no window named Vastaron"
 }
 

@@ -28,8 +28,13 @@ var Module = (function () {
   };
   const deadKeys = new Set(['Numpad5']);
   const plainKeys = { Enter: 13, NumpadEnter: 13, Backspace: 8, Tab: 9, Escape: 27 };
-  // Function keys the browser keeps for itself (reload, fullscreen, tools).
-  const browserKeys = new Set(['F5', 'F11', 'F12']);
+  // Function keys the browser keeps for itself (fullscreen, tools).
+  const browserKeys = new Set(['F11', 'F12']);
+  // The page's own sound keys, never the game's: F3 sound off and on, F4
+  // quieter, F5 louder (Ctrl+R still reloads the page).
+  const soundKeys = { F3: 'mute', F4: -10, F5: 10 };
+
+  let gameEnded = false;  // the game is over: the keys are the page's again
 
   const module = {
     canvas: canvas,
@@ -60,7 +65,12 @@ var Module = (function () {
   }
 
   window.addEventListener('keydown', (event) => {
-    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    if (event.ctrlKey || event.metaKey || event.altKey || gameEnded) return;
+    if (event.key in soundKeys) {
+      event.preventDefault();
+      if (!event.repeat || soundKeys[event.key] !== 'mute') changeSound(soundKeys[event.key]);
+      return;
+    }
     const code = keyCode(event);
     if (code < 0) return;
     if (gameUsesDefault(code)) event.preventDefault();
@@ -77,11 +87,49 @@ var Module = (function () {
       data[j] = rgb[0]; data[j + 1] = rgb[1]; data[j + 2] = rgb[2]; data[j + 3] = 255;
     }
     context.putImageData(image, 0, 0);
-    if (!module.vastaronShown) {
-      module.vastaronShown = true;
-      document.title = 'Vastaron';
-    }
   };
+
+  // The status line the host makes: whose turn, the ship, the credits, and
+  // what the game waits for when its screen does not say.
+  module.vastaronTitle = function (title) { if (!gameEnded) document.title = title; };
+
+  // The icon the host draws from the picture file.
+  module.vastaronIcon = function (rgba, size) {
+    const icon = document.createElement('canvas');
+    icon.width = icon.height = size;
+    const pixels = icon.getContext('2d').createImageData(size, size);
+    pixels.data.set(rgba);
+    icon.getContext('2d').putImageData(pixels, 0, 0);
+    let link = document.querySelector('link[rel="icon"]');
+    if (!link) {
+      link = document.createElement('link');
+      link.rel = 'icon';
+      document.head.appendChild(link);
+    }
+    link.type = 'image/png';
+    link.href = icon.toDataURL('image/png');
+  };
+
+  // ---- the sound's settings, kept in the browser's storage -----------------
+  const soundStatus = document.getElementById('sound');
+  const sound = { mute: false, volume: 100 };
+  try {
+    const kept = JSON.parse(localStorage.getItem('vastaron.sound') || '{}');
+    if (typeof kept.mute === 'boolean') sound.mute = kept.mute;
+    if (Number.isInteger(kept.volume) && kept.volume >= 0 && kept.volume <= 100) sound.volume = kept.volume - kept.volume % 10;
+  } catch (e) { /* no storage, or not ours: the defaults */ }
+  function showSound() {
+    soundStatus.textContent = sound.mute ? 'Sound off (F3)' : 'Volume ' + sound.volume + '% (F4 F5)';
+    soundStatus.dataset.mute = sound.mute;
+    soundStatus.dataset.volume = sound.volume;
+  }
+  function changeSound(change) {
+    if (change === 'mute') sound.mute = !sound.mute;
+    else sound.volume = Math.max(0, Math.min(100, sound.volume + change));
+    try { localStorage.setItem('vastaron.sound', JSON.stringify(sound)); } catch (e) { /* kept for this visit only */ }
+    showSound();
+  }
+  showSound();
 
   // ---- tones: square waves, each starting when the one before it ends ------
   let audio = null;
@@ -101,7 +149,7 @@ var Module = (function () {
     const gain = audio.createGain();
     oscillator.type = 'square';
     oscillator.frequency.setValueAtTime(frequency, start);
-    gain.gain.setValueAtTime(0.08, start);
+    gain.gain.setValueAtTime(sound.mute ? 0 : 0.08 * sound.volume / 100, start);
     oscillator.connect(gain).connect(audio.destination);
     oscillator.start(start);
     oscillator.stop(start + seconds);
@@ -111,9 +159,17 @@ var Module = (function () {
     context.fillStyle = '#000';
     context.fillRect(0, 0, 640, 350);
   };
+  // After the game: a clear screen that says so, and a button for a new game
+  // (a replay's address is left, so it is a game of the player's own).
   module.vastaronEnded = function () {
-    document.getElementById('ended').style.display = 'inline';
+    gameEnded = true;
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, 640, 350);
+    document.title = 'Vastaron - the game has ended';
+    document.getElementById('ended').style.display = 'flex';
+    document.getElementById('again').focus();
   };
+  document.getElementById('again').addEventListener('click', () => { location.assign(location.pathname); });
 
   // ---- the record file and replays -----------------------------------------
   const recordLink = document.getElementById('record');

@@ -12,6 +12,7 @@
 #include "core/turn_loop.h"
 #include "map/ship_picture.h"
 #include "persist/error_handler.h"
+#include "persist/save_menu.h"
 #include "screen/strings.h"
 
 namespace vastaron {
@@ -29,13 +30,25 @@ constexpr int kMirrorAxis = 30;    // sheet column c lands at x = 30 - c
 constexpr int kNoPixel = std::numeric_limits<int>::min();
 using SheetColours = std::array<std::array<int, kSheetWidth + 1>, kSheetRows + 1>;
 
+// The picture load reports its first failure only, whatever follows it: a
+// missing, empty or short file is one report, not one per row.
+struct SheetLoad {
+  Game& g;
+  bool reported = false;
+  void fail(int code) {
+    if (reported) return;
+    reported = true;
+    g.screen.raiseError(code);
+  }
+};
+
 // A real from the file drawn as a colour: rounded to the nearest whole number
 // (halves to even, as the conversion of a real to a colour does). A value too
-// large for any colour is reported as an overflow and not drawn.
-int colourOf(Game& g, float value) {
+// large for any colour is an overflow and is not drawn.
+int colourOf(SheetLoad& load, float value) {
   const float rounded = std::nearbyint(value);
   if (!(std::fabs(rounded) <= 32767.0f)) {
-    g.screen.raiseError(errcode::Overflow);
+    load.fail(errcode::Overflow);
     return kNoPixel;
   }
   return static_cast<int>(rounded);
@@ -47,16 +60,23 @@ void psetColour(Screen& s, int x, int y, int colour) {
 
 // Each row is one read of 13 numbers: it stops at its first failing item, and
 // the buffer keeps what earlier rows left in it (all 0 before the first row).
-// Each row is drawn on the active page as soon as it is read.
-SheetColours readSheet(Game& g) {
+// Once a read has failed nothing more is read, and every later row draws what
+// the buffer holds, as when each of its reads failed. Each row is drawn on the
+// active page as soon as it is read.
+SheetColours readSheet(SheetLoad& load, bool opened) {
+  SequentialFiles& files = load.g.screen.files();
   SheetColours sheet{};
   std::array<float, kSheetWidth + 1> row{};
+  bool reading = opened;
   for (int r = 1; r <= kSheetRows; ++r) {
-    for (int c = 1; c <= kSheetWidth; ++c)
-      if (!g.screen.readNumber(row[c])) break;
+    for (int c = 1; c <= kSheetWidth && reading; ++c)
+      if (const int code = files.readNumber(row[c])) {
+        load.fail(code);
+        reading = false;
+      }
     for (int c = 1; c <= kSheetWidth; ++c) {
-      sheet[r][c] = colourOf(g, row[c]);
-      psetColour(g.screen, c, r, sheet[r][c]);
+      sheet[r][c] = colourOf(load, row[c]);
+      psetColour(load.g.screen, c, r, sheet[r][c]);
     }
   }
   return sheet;
@@ -151,6 +171,7 @@ void startUp(Game& g) {
   s.keyOff(1);
   s.keyOff(10);
   installErrorHandler(g);
+  removeSaveLeftovers(g);
   s.locate(12, 26);
   s.printText("Loading images.. Please wait..");
   loadPictures(g);
@@ -185,9 +206,11 @@ std::string pictureFilePath(const Game& g) {
 }
 
 void loadPictures(Game& g) {
-  g.screen.openInput(pictureFilePath(g));
-  const SheetColours sheet = readSheet(g);
-  g.screen.closeAll();
+  SheetLoad load{g};
+  const int opened = g.screen.files().openInput(pictureFilePath(g));
+  if (opened != 0) load.fail(opened);
+  const SheetColours sheet = readSheet(load, opened == 0);
+  g.screen.files().closeAll();
   buildPictures(g, sheet);
   showPlayerOneMirror(g);
 }

@@ -57,12 +57,15 @@ void saveGame(Game& g) {
   s.printText(std::to_string(slot));
   // The records go to a temporary file that replaces the slot's file only when
   // the whole save was written, so a failed save keeps the slot's old game.
-  // A failure is reported by the error handler and the save still ends with
-  // its closing message.
-  s.openOutputSafely(saveSlotName(slot));
-  writeStateRecords(g);
-  s.printText("Game saved.. Press any key to continue...");
-  s.closeAll();
+  // Mended: the save stops at its first failure, which is reported once, and
+  // says that it failed.
+  SequentialFiles& files = s.files();
+  int code = files.openOutputSafely(saveSlotName(slot));
+  if (code == 0) code = writeStateRecords(files, g.state);
+  const int closed = files.closeAll();
+  if (code == 0) code = closed;
+  if (code != 0) s.raiseError(code);
+  s.printText(code == 0 ? "Game saved.. Press any key to continue..." : "Game not saved.. Press any key to continue...");
   waitKey(g);
 }
 
@@ -72,13 +75,26 @@ void restoreGame(Game& g) {
   const int slot = loadSlotKey(s);
   if (slot == 0) return;
   s.printText(std::to_string(slot));
-  // A missing or short file is reported record by record by the error
-  // handler; whatever was read before the failure stays in the game.
-  s.openInput(saveSlotName(slot));
-  readStateRecords(g);
-  s.printText("Game loaded.. Press any key to continue...");
-  s.closeAll();
+  const bool loaded = restoreSlot(g, slot);
+  s.printText(loaded ? "Game loaded.. Press any key to continue..." : "Game not loaded.. Press any key to continue...");
   waitKey(g);
+}
+
+// Mended: a slot that cannot be read whole, or holds what no play can
+// produce, no longer loads the part before the failure over the running game.
+bool restoreSlot(Game& g, int slot) {
+  GameState scratch = g.state;
+  const int code = readSavedGame(g.screen.files(), saveSlotName(slot), scratch);
+  if (code != 0) {
+    g.screen.raiseError(code);
+    return false;
+  }
+  g.state = std::move(scratch);
+  return true;
+}
+
+void removeSaveLeftovers(Game& g) {
+  for (int slot = 1; slot <= 9; ++slot) g.screen.files().removeLeftovers(saveSlotName(slot));
 }
 
 }  // namespace vastaron

@@ -1,11 +1,15 @@
 // Sequential text files: one open at a time, records of comma-separated items.
 #include "screen/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 
 #include "screen/number_form.h"
@@ -25,6 +29,10 @@ std::string parentOf(const std::string& path) {
 std::string baseOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string inDirectory(const std::string& dir, const std::string& name) {
+  return (dir == "/" ? "" : dir) + "/" + name;
 }
 
 bool isDirectory(const std::string& path) {
@@ -48,13 +56,68 @@ int openError(int err, const std::string& path, bool forInput) {
   }
 }
 
-int writeError(int err) { return err == ENOSPC ? errcode::DiskFull : errcode::DeviceIO; }
+// A file-size limit (EFBIG) and a full quota are a full disk to the player.
+int writeError(int err) {
+  return (err == ENOSPC || err == EFBIG || err == EDQUOT) ? errcode::DiskFull : errcode::DeviceIO;
+}
 
 void syncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// The file that writing `path` reaches: the end of its chain of symbolic links
+// (each link's text read relative to the link's own directory), or `path`
+// itself. A chain too long or broken is left to the open to report.
+std::string followLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char text[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), text, sizeof text - 1);
+    if (n <= 0) return path;
+    const std::string target(text, static_cast<std::size_t>(n));
+    path = target[0] == '/' ? target : inDirectory(parentOf(path), target);
+  }
+  return path;
+}
+
+// The temporary file of this process for a save of `target`.
+std::string temporaryFor(const std::string& target) {
+  return inDirectory(parentOf(target), "." + baseOf(target) + ".tmp" + std::to_string(static_cast<long>(::getpid())));
+}
+
+// ".NAME.tmp" and digits: a temporary file of the game's own naming.
+bool isLeftoverOf(const std::string& entry, const std::string& base) {
+  const std::string prefix = "." + base + ".tmp";
+  if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) return false;
+  return entry.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+// A save holds a lock on its temporary file while it writes; the lock goes
+// with the process however it ends. So a temporary file nobody holds is left
+// over from a save that was killed, and one that is held is being written.
+void removeIfLeftOver(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  if (regular && !held) ::unlink(path.c_str());
+  ::close(fd);
+}
+
+void removeLeftoversBeside(const std::string& target) {
+  const std::string dir = parentOf(target), base = baseOf(target);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> found;
+  while (const dirent* e = ::readdir(d))
+    if (isLeftoverOf(e->d_name, base)) found.emplace_back(e->d_name);
+  ::closedir(d);
+  for (const std::string& name : found) removeIfLeftOver(inDirectory(dir, name));
 }
 
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
@@ -89,11 +152,24 @@ std::string SequentialFiles::resolve(const std::string& name) const {
 int SequentialFiles::openInput(const std::string& name) {
   if (file_) return errcode::FileAlreadyOpen;
   const std::string path = resolve(name);
-  if (isDirectory(path)) return errcode::PathFileAccess;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return openError(errno, path, true);
+  // Opened without waiting, so a pipe with no writer cannot hold the game;
+  // then only a regular file of a size the game could have written is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return openError(errno, path, true);
+  struct stat st {};
+  int refused = 0;
+  if (::fstat(fd, &st) != 0) refused = errcode::DeviceIO;
+  else if (!S_ISREG(st.st_mode)) refused = errcode::PathFileAccess;
+  else if (static_cast<std::uintmax_t>(st.st_size) > kMaxInputFileBytes) refused = errcode::BadRecordLength;
+  std::FILE* f = refused ? nullptr : ::fdopen(fd, "rb");
+  if (!f) {
+    ::close(fd);
+    return refused ? refused : errcode::DeviceIO;
+  }
   file_ = f;
   mode_ = Mode::Input;
+  bytesRead_ = 0;
+  tooLong_ = false;
   return 0;
 }
 
@@ -110,19 +186,66 @@ int SequentialFiles::openOutput(const std::string& name) {
 
 int SequentialFiles::openOutputSafely(const std::string& name) {
   if (file_) return errcode::FileAlreadyOpen;
-  const std::string target = resolve(name);
-  if (isDirectory(target)) return errcode::PathFileAccess;
-  const std::string dir = parentOf(target);
-  const std::string temp = (dir == "/" ? "" : dir) + "/." + baseOf(target) + ".tmp" +
-                           std::to_string(static_cast<long>(::getpid()));
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return openError(errno, temp, false);
+  const std::string target = followLinks(resolve(name));
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  // Only a slot that does not exist yet may be missing (a loop of links, say,
+  // is refused rather than replaced by a file).
+  if (!exists && errno != ENOENT) return openError(errno, target, false);
+  if (exists && !S_ISREG(st.st_mode)) return errcode::PathFileAccess;
+  if (exists) {
+    // A slot the player may not write keeps its game: the save fails as
+    // opening the slot for output would. Opened without truncating, so
+    // nothing changes.
+    const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) return openError(errno, target, false);
+    ::close(probe);
+  }
+  removeLeftoversBeside(target);
+  const std::string temp = temporaryFor(target);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    // No file can be made beside the slot: written in place, as the game
+    // always did (a failure then loses the old game, as it always would).
+    if (err == EACCES || err == EPERM || err == EROFS) return openInPlace(target);
+    return openError(err, target, false);
+  }
+  // Held until the file is closed or the process ends; see removeIfLeftOver.
+  ::flock(fd, LOCK_EX | LOCK_NB);
+  // The new file takes the old one's permissions.
+  if (exists) ::fchmod(fd, st.st_mode & 0777);
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return errcode::DeviceIO;
+  }
   file_ = f;
   mode_ = Mode::Output;
   safeTarget_ = target;
   safeTemp_ = temp;
   writeFailed_ = false;
   return 0;
+}
+
+int SequentialFiles::openInPlace(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return openError(errno, path, false);
+  struct stat st {};
+  std::FILE* f = (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ? ::fdopen(fd, "wb") : nullptr;
+  if (!f) {
+    ::close(fd);
+    return errcode::PathFileAccess;
+  }
+  file_ = f;
+  mode_ = Mode::Output;
+  writeFailed_ = false;
+  return 0;
+}
+
+void SequentialFiles::removeLeftovers(const std::string& name) {
+  removeLeftoversBeside(followLinks(resolve(name)));
 }
 
 int SequentialFiles::closeAll() {
@@ -141,21 +264,28 @@ int SequentialFiles::closeAll() {
   }
   int code = 0;
   if (!writeFailed_ && std::fflush(f) != 0) code = writeError(errno);
-  if (!temp.empty() && code == 0 && !writeFailed_ && ::fsync(::fileno(f)) != 0) code = writeError(errno);
-  if (std::fclose(f) != 0 && code == 0 && !writeFailed_) code = writeError(errno);
-  if (temp.empty()) return code;
+  if (temp.empty()) {
+    if (std::fclose(f) != 0 && code == 0 && !writeFailed_) code = writeError(errno);
+    return code;
+  }
 
   // A safe save replaces the old file only when every byte reached the disk.
+  // The file is still open, and so still locked against the clean-up of
+  // leftovers, while it is renamed or removed.
+  if (code == 0 && !writeFailed_ && ::fsync(::fileno(f)) != 0) code = writeError(errno);
   if (code != 0 || writeFailed_) {
     std::remove(temp.c_str());
+    std::fclose(f);
     return code;
   }
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
     const int err = errno;
     std::remove(temp.c_str());
+    std::fclose(f);
     // The slot could not take the new file: reported as an open of it would be.
     return openError(err, target, false);
   }
+  std::fclose(f);
   syncDirectory(parentOf(target));
   return 0;
 }
@@ -177,29 +307,47 @@ int SequentialFiles::writeItems(const std::vector<Item>& items) {
 // then up to a comma or the end of the line. A quoted item runs to its closing
 // quote, loses the quotes, and whatever follows it up to the comma or line end
 // is passed over.
+// The next character of the input; EOF also once the file has run past the
+// bound on a file's length.
+int SequentialFiles::nextChar() {
+  const int c = std::fgetc(file_);
+  if (c == EOF) return EOF;
+  if (++bytesRead_ > kMaxInputFileBytes) {
+    tooLong_ = true;
+    return EOF;
+  }
+  return c;
+}
+
 int SequentialFiles::readItem(std::string& raw) {
   if (!file_) return errcode::BadFileNumber;
   if (mode_ != Mode::Input) return errcode::BadFileMode;
-  int c = std::fgetc(file_);
-  while (c != EOF && (isBlank(c) || c == '\r' || c == '\n')) c = std::fgetc(file_);
+  int c = nextChar();
+  while (c != EOF && (isBlank(c) || c == '\r' || c == '\n')) c = nextChar();
+  if (tooLong_) return errcode::BadRecordLength;
   if (c == EOF) return errcode::InputPastEnd;
-  raw.clear();
+  std::string text;
   const bool quoted = c == '"';
   if (quoted) {
-    while ((c = std::fgetc(file_)) != EOF && c != '"') raw += static_cast<char>(c);
-    if (c == '"') c = std::fgetc(file_);
-    while (c != EOF && c != ',' && c != '\r' && c != '\n') c = std::fgetc(file_);
+    while ((c = nextChar()) != EOF && c != '"' && text.size() <= kMaxItemBytes) text += static_cast<char>(c);
+    if (c == '"') c = nextChar();
+    while (c != EOF && c != ',' && c != '\r' && c != '\n') c = nextChar();
   } else {
-    while (c != EOF && c != ',' && c != '\r' && c != '\n') {
-      raw += static_cast<char>(c);
-      c = std::fgetc(file_);
+    while (c != EOF && c != ',' && c != '\r' && c != '\n' && text.size() <= kMaxItemBytes) {
+      text += static_cast<char>(c);
+      c = nextChar();
     }
-    while (!raw.empty() && isBlank(static_cast<unsigned char>(raw.back()))) raw.pop_back();
+    while (!text.empty() && isBlank(static_cast<unsigned char>(text.back()))) text.pop_back();
   }
+  if (tooLong_ || text.size() > kMaxItemBytes) return errcode::BadRecordLength;
   if (c == '\r') {  // CR LF or a lone CR ends the line
-    const int next = std::fgetc(file_);
-    if (next != '\n' && next != EOF) std::ungetc(next, file_);
+    const int next = nextChar();
+    if (next != '\n' && next != EOF) {
+      std::ungetc(next, file_);
+      --bytesRead_;
+    }
   }
+  raw = std::move(text);
   return 0;
 }
 

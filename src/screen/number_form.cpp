@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace vastaron {
 
@@ -59,6 +60,9 @@ std::string magnitudeForm(float x) {
   if (std::isnan(a)) return "NaN";
   if (std::isinf(a)) return "Inf";
   if (a == 0) return "0";
+  // A whole number below ten million is its own seven digits, written plainly:
+  // the common case (counts, money, places), without the digit search below.
+  if (a < 1e7 && a == std::floor(a)) return std::to_string(static_cast<long>(a));
   std::string digits;
   int exponent = 0;
   decimalDigits(a, digits, exponent);

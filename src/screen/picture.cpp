@@ -8,7 +8,9 @@
 namespace vastaron {
 
 namespace {
-std::uint8_t combine(std::uint8_t screen, std::uint8_t picture, PutAction action) {
+
+template <PutAction action>
+std::uint8_t combine(std::uint8_t screen, std::uint8_t picture) {
   switch (action) {
     case PutAction::Pset: return picture;
     case PutAction::Preset: return static_cast<std::uint8_t>(15 - picture);
@@ -18,6 +20,31 @@ std::uint8_t combine(std::uint8_t screen, std::uint8_t picture, PutAction action
   }
   return picture;
 }
+
+// One row of a picture onto the page with a fixed action (so the loop holds no
+// choice and compiles to whole vectors); returns whether a pixel changed.
+template <PutAction action>
+bool putRow(std::uint8_t* row, const std::uint8_t* src, int count) {
+  unsigned diff = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t c = combine<action>(row[i], static_cast<std::uint8_t>(src[i] & 15));
+    diff |= static_cast<unsigned>(row[i] ^ c);
+    row[i] = c;
+  }
+  return diff != 0;
+}
+
+bool putRow(std::uint8_t* row, const std::uint8_t* src, int count, PutAction action) {
+  switch (action) {
+    case PutAction::Pset: return putRow<PutAction::Pset>(row, src, count);
+    case PutAction::Preset: return putRow<PutAction::Preset>(row, src, count);
+    case PutAction::And: return putRow<PutAction::And>(row, src, count);
+    case PutAction::Or: return putRow<PutAction::Or>(row, src, count);
+    case PutAction::Xor: return putRow<PutAction::Xor>(row, src, count);
+  }
+  return putRow<PutAction::Pset>(row, src, count);
+}
+
 }  // namespace
 
 Picture Screen::getBlock(float x1, float y1, float x2, float y2) const {
@@ -53,14 +80,7 @@ void Screen::putBlock(float x, float y, const Picture& picture, PutAction action
   for (int py = y0; py < y1; ++py) {
     std::uint8_t* row = p.data() + static_cast<std::ptrdiff_t>(top + py) * kScreenWidth;
     const std::uint8_t* src = &picture.pixels[static_cast<std::size_t>(py * picture.width)];
-    for (int px = x0; px < x1; ++px) {
-      std::uint8_t& d = row[left + px];
-      const std::uint8_t c = combine(d, static_cast<std::uint8_t>(src[px] & 15), action);
-      if (d != c) {
-        d = c;
-        changed = true;
-      }
-    }
+    if (x0 < x1 && putRow(row + left + x0, src + x0, x1 - x0, action)) changed = true;
   }
   if (changed) touch();
 }

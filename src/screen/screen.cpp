@@ -93,7 +93,11 @@ void Screen::sound(float frequency, float ticks) {
 void Screen::beep() { sound(800.0f, 4.55f); }
 
 int Screen::rndInt(int n) {
-  return static_cast<int>(std::floor(static_cast<double>(random_.next()) * n));
+  // The floor by hand: the draw is below 1, so the product lies strictly
+  // between -|n| and |n|, inside int, and the library's floor call is spared.
+  const double v = static_cast<double>(random_.next()) * n;
+  const int whole = static_cast<int>(v);
+  return v < whole ? whole - 1 : whole;
 }
 
 void Screen::raiseError(int code) {

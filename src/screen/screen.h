@@ -73,16 +73,18 @@ int scanCodeOf(const std::string& key);
 namespace errcode {
 constexpr int IllegalFunctionCall = 5;
 constexpr int Overflow = 6;
+constexpr int TypeMismatch = 13;     // a saved value no play can produce
 constexpr int BadFileNumber = 52;   // "Bad file name or number"
 constexpr int FileNotFound = 53;
 constexpr int BadFileMode = 54;
 constexpr int FileAlreadyOpen = 55;
 constexpr int DeviceIO = 57;
+constexpr int BadRecordLength = 59;  // an item or a file too long to be the game's
 constexpr int DiskFull = 61;
 constexpr int InputPastEnd = 62;
 constexpr int BadFileName = 64;
 constexpr int PermissionDenied = 70;
-constexpr int PathFileAccess = 75;
+constexpr int PathFileAccess = 75;  // a directory, device or pipe where a file should be
 constexpr int PathNotFound = 76;
 }  // namespace errcode
 

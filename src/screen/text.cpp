@@ -47,27 +47,34 @@ void Screen::restoreCursor(int row, int column) {
   column_ = std::clamp(column, 1, kTextColumns + 1);
 }
 
-void Screen::drawCharacter(int row, int column, std::uint8_t ch, int fg, int bg) {
-  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return;
-  const std::uint8_t ink = pageColour(fg), paper = pageColour(bg);
-  Page& p = pages_[active_];
-  const int x0 = (column - 1) * kCellWidth;
-  const int y0 = (row - 1) * kCellHeight;
-  bool changed = false;
-  const std::uint64_t inkBytes = ink * kEveryByte, paperBytes = paper * kEveryByte;
+namespace {
+
+// Paints the cell of code page 437 code ch with its top left pixel at `at`;
+// returns nonzero when a pixel changed.
+std::uint64_t paintCell(std::uint8_t* at, std::uint8_t ch, std::uint64_t inkBytes, std::uint64_t paperBytes) {
+  std::uint64_t diff = 0;
   const std::uint8_t* glyph = glyphRows(ch);
-  for (int y = 0; y < kCellHeight; ++y) {
+  for (int y = 0; y < kCellHeight; ++y, at += kScreenWidth) {
     const std::uint64_t mask = kBitBytes[glyph[y]];
     const std::uint64_t cells = (inkBytes & mask) | (paperBytes & ~mask);
-    std::uint8_t* px = &p[static_cast<std::size_t>((y0 + y) * kScreenWidth + x0)];
     std::uint64_t old;
-    std::memcpy(&old, px, sizeof old);
-    if (old != cells) {
-      std::memcpy(px, &cells, sizeof cells);
-      changed = true;
-    }
+    std::memcpy(&old, at, sizeof old);
+    diff |= old ^ cells;
+    std::memcpy(at, &cells, sizeof cells);
   }
-  if (changed) touch();
+  return diff;
+}
+
+std::uint8_t* cellAt(Page& p, int row, int column) {
+  return p.data() + static_cast<std::size_t>((row - 1) * kCellHeight * kScreenWidth + (column - 1) * kCellWidth);
+}
+
+}  // namespace
+
+void Screen::drawCharacter(int row, int column, std::uint8_t ch, int fg, int bg) {
+  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return;
+  if (paintCell(cellAt(pages_[active_], row, column), ch, pageColour(fg) * kEveryByte, pageColour(bg) * kEveryByte))
+    touch();
 }
 
 // The whole page moves up one text row; the freed bottom row is colour 0.
@@ -95,8 +102,18 @@ void Screen::printCharacter(std::uint8_t ch) {
   ++column_;
 }
 
+// Character by character as printCharacter, with the colours worked out once
+// and one change counted for the lot.
 void Screen::printText(const std::string& s, bool endLine) {
-  for (char c : s) printCharacter(static_cast<std::uint8_t>(c));
+  const std::uint64_t inkBytes = pageColour(foreground_) * kEveryByte, paperBytes = 0;
+  std::uint64_t diff = 0;
+  for (char c : s) {
+    if (column_ > kTextColumns) newLine();  // the wrap left pending by the last character
+    if (row_ >= 1 && row_ <= kTextRows && column_ >= 1)  // as drawCharacter would check
+      diff |= paintCell(cellAt(pages_[active_], row_, column_), static_cast<std::uint8_t>(c), inkBytes, paperBytes);
+    ++column_;
+  }
+  if (diff) touch();
   if (endLine) newLine();
 }
 

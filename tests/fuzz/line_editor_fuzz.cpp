@@ -8,6 +8,7 @@
 // numbers finite and strings free of double quotes, with the cursor at the
 // start of a line on the screen. On a fixed screen every row but the
 // prompt's is as it was.
+// libFuzzer options: -max_len=4096
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

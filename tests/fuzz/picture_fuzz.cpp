@@ -3,6 +3,7 @@
 // key, close the file, leave the pages as they were chosen and the other page
 // as it was, and capture pictures of the right sizes in which player 1's are
 // player 2's mirrored with the green shades turned light red.
+// libFuzzer options: -max_len=65536
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the restore as the file of slot 1. Whatever the
-// file holds, the restore must end normally, report its failures through the
-// error handler, and touch nothing but the saved part of the game.
+// file holds, the restore must end normally, report at most one failure
+// through the error handler, and either load the whole slot or leave the game
+// exactly as it was; it touches nothing but the saved part of the game.
+// libFuzzer options: -max_len=65536
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "fuzz_support.h"
 #include "persist/error_handler.h"
 #include "persist/save_menu.h"
+#include "persist/save_records.h"
 
 namespace {
 
@@ -33,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   st.currentShip = 7;
   st.placePlanet = 3;
   st.optionsPending = 1;
+  const std::string before = vastaron::persistentStateText(st);
 
   t.keys("1 ");  // slot 1, then the key after "Game loaded.."
   const bool ended = t.run([&] { vastaron::restoreGame(t.game); });
@@ -44,5 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "the turn state changed");
   check(st.optionsPending == 1, "the save request changed");
   check(t.screen.activePage() == 0 && t.screen.visiblePageNumber() == 0, "the pages changed");
+  check(t.host.tones.size() <= 1, "more than one failure was reported");
+  if (!t.host.tones.empty()) {
+    check(t.text(3) == "Game not loaded.. Press any key to continue...", "a failed restore did not say so");
+    check(vastaron::persistentStateText(st) == before, "a failed restore changed the game");
+  } else {
+    check(t.text(2) == "Game loaded.. Press any key to continue...", "a restore without a report did not load");
+    check(vastaron::damagedField(st).empty(), "a game no play can produce was loaded");
+  }
   return 0;
 }

@@ -156,6 +156,11 @@ try {
   await page.waitForTimeout(10000);
   const waitingCpu = ((await busy()) - before) / 10 * 100;
   if (!panel.includes('Player 1') || !panel.includes('SHIP #: 1')) throw new Error(`not the first ship's panel:\n${panel}`);
+  // The page's title tells the turn, and its icon is drawn from the picture file.
+  await waitFor(page, 'the status line in the title', async () =>
+    (await page.title()) === 'Vastaron - Player 1 - ship 1 - 36500 credits' || await page.title());
+  const icon = await page.evaluate(() => (document.querySelector('link[rel="icon"]') || {}).href || '');
+  if (!icon.startsWith('data:image/png;base64,') || icon.length < 200) throw new Error(`no icon drawn: ${icon.slice(0, 60)}`);
 
   // F10 shows the overview over the panel and gives it back.
   await press(page, ['F10']);
@@ -166,6 +171,8 @@ try {
   // F1 "5": the save menu opens at the end of the round.
   await press(page, ['F1']);
   await waitForText(page, '5-AUTO OPTIONS', 'the options box');
+  await waitFor(page, 'the options box in the title', async () =>
+    (await page.title()).endsWith(' - options box waiting: 1 5 9 0') || await page.title());
   await press(page, ['5']);
   await waitForText(page, 'AUTO GAME OPTIONS ACTIVATED.', 'the confirmation');
   await press(page, ['Space']);
@@ -225,6 +232,17 @@ try {
   await waitForText(page, '0-SKIP', 'the first ship of the recorded game');
   await press(page, ['0']);
   await waitForText(page, 'SHIP #: 2', 'the next ship of the recorded game');
+  // The sound keys are the page's: F3 mutes, F4 and F5 turn the volume down
+  // and up; the game never sees them (the record below holds no key of
+  // theirs) and the browser keeps them after a reload.
+  const soundState = () => page.evaluate(() => {
+    const s = document.getElementById('sound');
+    return `${s.dataset.mute} ${s.dataset.volume}`;
+  });
+  const beforeSound = await stateText(page);
+  await press(page, ['F3', 'F4', 'F4', 'F4', 'F5']);
+  if ((await soundState()) !== 'true 80') throw new Error(`sound after F3 F4 F4 F4 F5: ${await soundState()}`);
+  if ((await stateText(page)) !== beforeSound) throw new Error('a sound key changed the game');
   await press(page, ['F10']);
   await waitForText(page, 'Large color dots=Starports', 'the F10 overview of the recorded game');
   await press(page, ['Space']);
@@ -243,6 +261,7 @@ try {
   records.set('/records/game.rec', recorded);
   await page.goto(url + '?replay=/records/game.rec');
   await waitForText(page, 'Press any key to continue...', 'the title of the replay');
+  if ((await soundState()) !== 'true 80') throw new Error(`the sound settings were not kept: ${await soundState()}`);
   await press(page, ['Space', '0', 'Space']);  // left out: the replay has the keyboard
   await waitFor(page, 'the replay to finish', async () => (await replayState(page)).state === 'finished' || JSON.stringify(await replayState(page)));
   await waitFor(page, 'the replayed game to reach the recorded end', async () =>
@@ -260,7 +279,24 @@ try {
       return (r.state === 'failed' && r.text.includes(says)) || JSON.stringify(r);
     });
   }
-  console.log(`web test passed: title after ${titleMs} ms; waiting at the action menu the page used ${waitingCpu.toFixed(2)}% of a core; keypad 5 and 1 ignored in the shipyard; game saved, reloaded and restored; a game's record file downloaded and replayed to the same end`);
+  // Quitting clears the screen, says the game has ended and offers a new one.
+  await page.goto(url);
+  await waitForText(page, 'Press any key to continue...', 'the title of the game to quit');
+  await press(page, ['Space']);
+  await waitForText(page, 'Large color dots=Starports', 'the overview of the game to quit');
+  await press(page, ['Space']);
+  await waitForText(page, '0-SKIP', 'the first ship of the game to quit');
+  await press(page, ['F1']);
+  await waitForText(page, '5-AUTO OPTIONS', 'the options box to quit from');
+  await press(page, ['0']);
+  await page.waitForSelector('#ended', { state: 'visible' });
+  if ((await canvasShowsText(page)) !== 0) throw new Error('the canvas still shows the game after it ended');
+  if ((await page.title()) !== 'Vastaron - the game has ended') throw new Error(`title after the end: ${await page.title()}`);
+  await press(page, ['Enter']);  // the button has the focus
+  await waitForText(page, 'Press any key to continue...', 'the title of the new game');
+  if (await page.isVisible('#ended')) throw new Error('the end message stays over the new game');
+
+  console.log(`web test passed: title after ${titleMs} ms; waiting at the action menu the page used ${waitingCpu.toFixed(2)}% of a core; keypad 5 and 1 ignored in the shipyard; game saved, reloaded and restored; a game's record file downloaded and replayed to the same end; title status, icon, sound keys kept and never the game's; the end of the game and a new one`);
 } catch (e) {
   failed = true;
   console.error('web test FAILED:', e.message);

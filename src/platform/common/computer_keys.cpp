@@ -40,13 +40,17 @@ void ComputerKeys::togglePlayerOnTurn() {
   if (game_) opponent_.toggle(game_->state.currentPlayer);
 }
 
-std::string ComputerKeys::windowTitle() const {
-  std::string title = "Vastaron";
+std::string ComputerKeys::whoPlays() const {
   const bool one = opponent_.plays(1), two = opponent_.plays(2);
-  if (one && two) title += " - players 1 and 2: computer";
-  else if (one) title += " - player 1: computer";
-  else if (two) title += " - player 2: computer";
-  return title;
+  if (one && two) return "players 1 and 2: computer";
+  if (one) return "player 1: computer";
+  if (two) return "player 2: computer";
+  return "";
+}
+
+std::string ComputerKeys::windowTitle() const {
+  const std::string who = whoPlays();
+  return who.empty() ? "Vastaron" : "Vastaron - " + who;
 }
 
 }  // namespace vastaron

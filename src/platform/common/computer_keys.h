@@ -52,6 +52,9 @@ class ComputerKeys : public KeySource {
   void togglePlayerOnTurn();
   opponent::Opponent& opponent() { return opponent_; }
   const opponent::Opponent& opponent() const { return opponent_; }
+  // "player 2: computer", "players 1 and 2: computer", or "" when it plays
+  // nobody.
+  std::string whoPlays() const;
   // "Vastaron", or "Vastaron - player 2: computer" and the like.
   std::string windowTitle() const;
 

@@ -13,21 +13,32 @@
 
 #include "platform/common/key_journal.h"
 #include "platform/common/run_outputs.h"
+#include "platform/common/settings.h"
+#include "platform/common/status_line.h"
+#include "platform/common/scaled_page.h"
+#include "platform/common/tone_queue.h"
+#include "platform/common/window_presentation.h"
 #include "screen/host.h"
 #include "screen/screen.h"
 
 namespace vastaron {
 
 struct SdlHostOptions {
-  bool audio = true;        // false: no audio device is ever opened
+  bool audio = true;        // false: no audio device until F3 asks for sound
+  bool muted = false;       // start muted (F3 switches)
+  int volume = kMaxVolume;  // per cent (F4 and F5 change it)
   bool fullscreen = false;  // start in fullscreen
-  int scale = 0;            // window of scale x 640x480; 0: the default size
+  int scale = 0;            // window of scale x 640x480; 0: `place` or the default size
+  std::optional<WindowPlace> place;  // where the window was last time
   bool integerScale = false;  // whole pixel multiples only
+  ScaleFilter scaleFilter = ScaleFilter::Sharp;
+  SettingsStore* settings = nullptr;   // changes made in play are kept here
+  StatusWatch* status = nullptr;       // the title's status line
   std::string pictureDirectory = ".";  // where F12 saves the screen
-  // F2, never the game's: hands the player on turn to the computer or back.
+  std::string iconArtFile;             // the picture file the icon is drawn from
+  // F2, never the game's: hands the player on turn to the computer or back
+  // (the status line in the title says who plays what).
   std::function<void()> onF2;
-  // The window's title, asked again after F2.
-  std::function<std::string()> title;
   // True when a source will press a key within a few polls without waiting
   // for the clock (the computer with no delay): the window then does not
   // sleep a frame between polls.
@@ -36,7 +47,7 @@ struct SdlHostOptions {
 
 class SdlHost : public Host {
  public:
-  // SDL's video (and, if it started, audio) must be initialised. Throws
+  // SDL's video must be initialised (audio is, for the first tone). Throws
   // std::runtime_error when the window cannot be made.
   // The keyboard's keys go through `journal`, which also brings the keys of
   // its sources (not owned).
@@ -55,14 +66,19 @@ class SdlHost : public Host {
   const std::vector<Tone>& tones() const { return tones_; }
 
  private:
-  struct ToneSegment {
-    double frequency;  // 0: silence
-    std::int64_t samplesLeft;
-  };
-
   void openWindow();
+  void setIcon();
+  bool openFramebuffer();
+  void openRenderer(Uint32 flags);
   void openAudio();
   void closeAudioWhenSilent();
+  std::int64_t samplesPending();
+  // A tone for the audio device: queued once the device has no more than
+  // its lead left to play, so it never runs dry between tones.
+  void queueTone(float frequency, double seconds);
+  // A tone without an audio device: its length in silence, the lengths adding
+  // up from where the last one ended.
+  void waitSilently(double seconds);
   // Handles one event; typed keys go into pendingKeys_.
   void handleEvent(const SDL_Event& e);
   void handleKeyDown(const SDL_KeyboardEvent& key);
@@ -71,11 +87,25 @@ class SdlHost : public Host {
   std::size_t deliverPendingKeys(Screen& screen);
   void toggleFullscreen();
   void takeScreenshot();
-  // Shows the visible page when a frame is due and its pixels changed since
-  // the last frame shown; returns the next frame deadline.
+  // F3, F4 and F5: the window's sound, never the game's keys.
+  void toggleMute();
+  void changeVolume(int step);
+  void setLoudness();
+  void announceSound();
+  // The window's size and place, kept when it is not fullscreen or maximised.
+  void keepWindowPlace();
+  void keepSettings(const std::function<void(Settings&)>& edit);
+  void updateTitle();
+  // Shows the visible page when its pixels changed since the last frame shown
+  // and that frame is a frame's time ago; returns when to look again.
   std::uint64_t frameIfDue();
-  void uploadPage(const Page& page);
-  void render();
+  // Shows `rows` of shown_ (none: the window only needs drawing again).
+  void present(std::optional<RowSpan> rows);
+  void presentToFramebuffer(std::optional<RowSpan> rows);
+  void presentWithRenderer(std::optional<RowSpan> rows);
+  SDL_Texture* sharpTexture(int w, int h);
+  void announceReady();
+  FitRect pictureIn(int w, int h) const;
   // Waits for an event until `deadline` (SDL ticks) and handles what came.
   void waitUntil(std::uint64_t deadline);
 
@@ -84,9 +114,15 @@ class SdlHost : public Host {
   SdlHostOptions options_;
   std::vector<Tone> tones_;
   SDL_Window* window_ = nullptr;
+  Presentation presentation_ = Presentation::Framebuffer;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  std::vector<std::uint32_t> argb_;
+  SDL_Texture* sharpTexture_ = nullptr;  // the page at whole multiples
+  int sharpWidth_ = 0, sharpHeight_ = 0;
+  std::vector<std::uint32_t> argb_;  // the page in the texture's colours
+  // The framebuffer: the window surface drawn into (null: draw it all anew).
+  SDL_Surface* surface_ = nullptr;
+  PageColours surfaceColours_{};
 
   // What was last sent to the window.
   Page shown_{};
@@ -94,7 +130,10 @@ class SdlHost : public Host {
   std::uint64_t checkedGeneration_ = 0;
   int checkedPage_ = -1;
   bool needsRender_ = false;
-  std::uint64_t lastFrame_ = 0;
+  std::uint64_t lastFrame_ = 0;  // SDL ticks of the last frame shown
+  std::uint64_t openedAt_ = 0;
+  bool waiting_ = false;  // the game has polled an empty keyboard a while
+  std::string title_ = "Vastaron";
   bool readyAnnounced_ = false;
   bool announceReady_ = false;
 
@@ -112,11 +151,13 @@ class SdlHost : public Host {
   } keyLog_;
 
   bool audioAvailable_ = false;
+  bool muted_ = false;  // no device is opened, one open plays silence
+  int volume_ = kMaxVolume;
   SDL_AudioDeviceID audio_ = 0;
-  int sampleRate_ = 0;
-  std::deque<ToneSegment> toneQueue_;  // guarded by the audio device lock
-  double phase_ = 0;
+  std::optional<ToneQueue> toneQueue_;  // guarded by the audio device lock
+  std::int64_t audioLead_ = 0;  // samples kept queued ahead of the device
   std::uint64_t toneEnds_ = 0;  // SDL ticks when the last queued tone is over
+  double silenceEnds_ = 0;      // SDL ticks, to the fraction: the last silent tone's end
 };
 
 }  // namespace vastaron

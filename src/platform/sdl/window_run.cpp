@@ -19,11 +19,10 @@
 namespace vastaron {
 namespace {
 
-// Video and audio only: the joystick subsystem would make SDL's event wait
-// wake every millisecond. With --mute no audio device is ever opened.
-bool startSdl(bool mute, bool& withAudio, std::ostream& err) {
-  withAudio = !mute && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) == 0;
-  if (!withAudio && SDL_Init(SDL_INIT_VIDEO) != 0) {
+// Video only, and audio later, for the first tone (the window comes sooner):
+// the joystick subsystem would make SDL's event wait wake every millisecond.
+bool startSdl(std::ostream& err) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     err << "vastaron: cannot start the window: " << SDL_GetError() << "\n";
     return false;
   }
@@ -47,19 +46,26 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
   if (settings.outDirectory && !makeOutputDirectory(*settings.outDirectory, err)) return kExitUsage;
   std::unique_ptr<KeyRecorder> recorder;
   if (!startRecording(settings.recordFile, seed, recorder, err)) return kExitUsage;
-  bool withAudio = false;
-  if (!startSdl(settings.mute, withAudio, err)) return kExitFailure;
+  if (!startSdl(err)) return kExitFailure;
 
-  int status = kExitOk;
+  int result = kExitOk;
   try {
     auto screen = std::make_unique<Screen>();
     screen->setDirectory(settings.gameDirectory);
     SdlHostOptions options;
-    options.audio = withAudio;
+    options.audio = !settings.mute;  // muted, no audio device is opened until F3
+    options.muted = settings.mute;
+    options.volume = settings.volume;
     options.fullscreen = settings.fullscreen;
     options.scale = settings.scale;
+    options.place = settings.place;
     options.integerScale = settings.integerScale;
-    options.pictureDirectory = settings.gameDirectory;
+    options.scaleFilter = settings.scaleFilter;
+    options.settings = settings.settings;
+    StatusWatch status;
+    options.status = &status;
+    options.pictureDirectory = settings.pictureDirectory;
+    options.iconArtFile = settings.dataDirectory + "/VASTARON.DAT";
     KeyJournal journal;
     std::optional<ReplaySource> replayKeys;
     if (settings.replay) {
@@ -74,7 +80,7 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
     ComputerKeys computer(settings.computer, *screen);
     if (!settings.replay) journal.addSource(computer);
     options.onF2 = [&computer] { computer.togglePlayerOnTurn(); };
-    options.title = [&computer] { return computer.windowTitle(); };
+    status.computerSays([&computer] { return computer.whoPlays(); });
     options.keyComingSoon = [&computer, &settings] { return settings.computer.delayMs == 0 && computer.answersNow(); };
     if (recorder) journal.addListener(*recorder);
     SdlHost host(*screen, journal, std::move(options));
@@ -85,7 +91,7 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
       computer.attach(&g);
       program(g);
     };
-    if (!runGamesReporting(*screen, paths, seed, played, outcome, err)) status = kExitFailure;
+    if (!runGamesReporting(*screen, paths, seed, followedBy(status, played), outcome, err)) result = kExitFailure;
     computer.attach(nullptr);
     screen->setHost(nullptr);
     if (replayKeys && replayKeys->keysLeft() > 0)
@@ -94,11 +100,11 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
       writeRunOutputs(*settings.outDirectory, screen->visiblePage(), host.tones(), outcome.finalState);
   } catch (const std::exception& e) {
     err << "vastaron: error: " << e.what() << "\n";
-    status = kExitFailure;
+    result = kExitFailure;
   }
-  if (!finishRecording(recorder.get(), err)) status = kExitFailure;
+  if (!finishRecording(recorder.get(), err)) result = kExitFailure;
   SDL_Quit();
-  return status;
+  return result;
 }
 
 }  // namespace vastaron

@@ -10,17 +10,26 @@
 #include "platform/common/computer_keys.h"
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
+#include "platform/common/settings.h"
 
 namespace vastaron {
 
 struct WindowSettings {
   std::uint64_t seed = 1;
   std::string gameDirectory = ".";
+  std::string pictureDirectory = ".";  // where F12 saves the screen
   std::string dataDirectory;
+  // This run's settings: the saved ones with the command line's on top.
   bool fullscreen = false;
-  int scale = 0;  // 0: the default window size
+  int scale = 0;                     // 0: the saved place, or the default size
+  std::optional<WindowPlace> place;  // the window's saved size and place
   bool integerScale = false;
-  bool mute = false;
+  ScaleFilter scaleFilter = ScaleFilter::Sharp;
+  bool mute = false;  // starts muted: no audio device until F3 unmutes
+  int volume = kMaxVolume;
+  // Changes made in play (fullscreen, the window's place, mute, volume) go
+  // here; none is kept when null.
+  SettingsStore* settings = nullptr;
   std::optional<std::string> recordFile;  // write every key delivered here
   std::optional<Recording> replay;        // play these keys (the seed is its own)
   // When set, the run's end leaves screen.txt, screen.png, sound.txt and

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include "platform/common/icon.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
 
@@ -30,11 +31,17 @@ EM_JS(void, web_present, (const unsigned char* pixels, int width, int height), {
   Module.vastaronPresent(HEAPU8.subarray(pixels, pixels + width * height), width, height);
 });
 
+EM_JS(void, web_title, (const char* title), {
+  if (Module.vastaronTitle) Module.vastaronTitle(UTF8ToString(title));
+});
+
+EM_JS(void, web_icon, (const unsigned char* rgba, int size), {
+  if (Module.vastaronIcon) Module.vastaronIcon(HEAPU8.subarray(rgba, rgba + size * size * 4), size);
+});
+
 EM_JS(void, web_tone, (float frequency, float seconds), {
   if (Module.vastaronTone) Module.vastaronTone(frequency, seconds);
 });
-
-EM_JS(void, web_set_title, (const char* title), { document.title = UTF8ToString(title); });
 
 EM_JS(void, web_text_mode, (), {
   if (Module.vastaronTextMode) Module.vastaronTextMode();
@@ -72,7 +79,6 @@ void WebHost::poll(Screen& screen, int emptyPolls) {
   for (int code = web_next_key(); code >= 0; code = web_next_key()) {
     if (code == 256 + kF2ScanCode && onF2_) {  // the page's, never the game's
       onF2_();
-      showTitle();
       continue;
     }
     typed_.push_back(keyString(code));
@@ -80,6 +86,7 @@ void WebHost::poll(Screen& screen, int emptyPolls) {
   journal_.poll(screen, emptyPolls, typed_);
   if (emptyPolls < kWaitingPolls) return;
   if (present(screen)) quietWaits_ = 0;
+  updateTitle(screen, true);
   if (emptyPolls == kWaitingPolls) syncSavesIfChanged();
   // Nothing in the game moves without a key, and a key wakes the wait at once:
   // after a second of an unchanged screen the page checks in less often. A
@@ -88,16 +95,20 @@ void WebHost::poll(Screen& screen, int emptyPolls) {
   web_wait_key_or_frame(++quietWaits_ < 60 ? 16 : 100);
 }
 
-void WebHost::showTitle() {
-  if (title_) web_set_title(title_().c_str());
-}
-
 bool WebHost::present(const Screen& screen) {
   if (screen.drawGeneration() == shownGeneration_ && screen.visiblePageNumber() == shownPage_) return false;
   shownGeneration_ = screen.drawGeneration();
   shownPage_ = screen.visiblePageNumber();
   web_present(screen.visiblePage().data(), kScreenWidth, kScreenHeight);
+  status_.shown();
   return true;
+}
+
+void WebHost::updateTitle(const Screen& screen, bool waiting) {
+  std::string title = status_.line(screen, waiting);
+  if (title == title_) return;
+  title_ = std::move(title);
+  web_title(title_.c_str());
 }
 
 void WebHost::tone(float frequency, float ticks) { web_tone(frequency, static_cast<float>(ticks / kTicksPerSecond)); }
@@ -125,6 +136,15 @@ void WebHost::syncSavesIfChanged() {
   if (fingerprintKnown_ && now != savedFingerprint_) web_sync_storage();
   savedFingerprint_ = now;
   fingerprintKnown_ = true;
+}
+
+void showPageIcon(const std::string& artFile) {
+  std::string error;
+  const auto art = readIconArt(artFile, error);
+  if (!art) return;  // the page keeps the browser's own icon
+  constexpr int kIconSize = 64;
+  const std::vector<std::uint8_t> rgba = drawIcon(*art, kIconSize);
+  web_icon(rgba.data(), kIconSize);
 }
 
 void mountSaveStorage(const std::string& directory) { web_mount_storage(directory.c_str()); }

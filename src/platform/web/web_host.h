@@ -10,34 +10,35 @@
 #include <vector>
 
 #include "platform/common/key_journal.h"
+#include "platform/common/status_line.h"
 #include "screen/host.h"
 
 namespace vastaron {
 
 class WebHost : public Host {
  public:
-  WebHost(KeyJournal& journal, std::string saveDirectory)
-      : journal_(journal), saveDirectory_(std::move(saveDirectory)) {}
+  // `status` (not owned) makes the page's title.
+  WebHost(KeyJournal& journal, StatusWatch& status, std::string saveDirectory)
+      : journal_(journal), status_(status), saveDirectory_(std::move(saveDirectory)) {}
   void poll(Screen& screen, int emptyPolls) override;
   void tone(float frequency, float ticks) override;
   void textMode(Screen& screen) override;
   // F2, kept out of the game: hands the player on turn to the computer or
-  // back; the page's title then says who plays what.
-  void onF2(std::function<void()> call, std::function<std::string()> title) {
-    onF2_ = std::move(call);
-    title_ = std::move(title);
-  }
+  // back (the status line in the title says who plays what).
+  void onF2(std::function<void()> call) { onF2_ = std::move(call); }
   // True while the computer answers the game's wait: the page keeps a
   // frame's pace for it.
   void whileComputerPlays(std::function<bool()> plays) { computerPlays_ = std::move(plays); }
-  void showTitle();
 
  private:
   bool present(const Screen& screen);  // false when nothing changed
+  void updateTitle(const Screen& screen, bool waiting);
   void syncSavesIfChanged();
   std::uint64_t savesFingerprint() const;
 
   KeyJournal& journal_;
+  StatusWatch& status_;
+  std::string title_;
   std::vector<std::string> typed_;  // the page's keys at this poll
   std::string saveDirectory_;
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};
@@ -46,9 +47,11 @@ class WebHost : public Host {
   bool fingerprintKnown_ = false;
   int quietWaits_ = 0;
   std::function<void()> onF2_;
-  std::function<std::string()> title_;
   std::function<bool()> computerPlays_;
 };
+
+// Gives the page its icon, drawn from the picture file at `artFile`.
+void showPageIcon(const std::string& artFile);
 
 // Mounts the browser's storage at `directory` and waits for its files to load.
 void mountSaveStorage(const std::string& directory);

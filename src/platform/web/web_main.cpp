@@ -166,6 +166,8 @@ int main() {
   } catch (const RecordError& e) {
     std::fprintf(stderr, "vastaron: the game is not recorded: %s\n", e.what());
   }
+  showPageIcon(std::string(kDataDirectory) + "/VASTARON.DAT");
+  StatusWatch status;
   // The computer, always there for F2; ?computer=2 and the like give it its
   // players from the start.
   const int players = web_computer_players();
@@ -176,10 +178,10 @@ int main() {
   ComputerKeys computer(settings, screen);
   static ComputerKeys* computerOfPage = &computer;
   if (!replayKeys) journal.addSource(computer);
-  WebHost host(journal, kSaveDirectory);
-  host.onF2([&computer] { computer.togglePlayerOnTurn(); }, [&computer] { return computer.windowTitle(); });
+  WebHost host(journal, status, kSaveDirectory);
+  host.onF2([&computer] { computer.togglePlayerOnTurn(); });
   host.whileComputerPlays([&computer] { return computer.answersNow(); });
-  host.showTitle();
+  status.computerSays([&computer] { return computer.whoPlays(); });
   screen.setHost(&host);
   screen.setDirectory(kSaveDirectory);
   // The same start-up, play and restart loop as the desktop program; the
@@ -188,11 +190,11 @@ int main() {
   // to the page's size), and the page is told the game ended either way.
   const GamePaths paths{kSaveDirectory, kDataDirectory};
   try {
-    runGames(screen, paths, seed, [](Game& game) {
-      currentGame = &game;
-      computerOfPage->attach(&game);
-      runProgram(game);
-    });
+    runGames(screen, paths, seed, followedBy(status, [](Game& game) {
+               currentGame = &game;
+               computerOfPage->attach(&game);
+               runProgram(game);
+             }));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vastaron: error: %s\n", e.what());
   } catch (...) {

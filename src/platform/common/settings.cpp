@@ -1,0 +1,298 @@
+// The settings file: read with Debian's inih, written by us in the same form.
+#include "platform/common/settings.h"
+
+#include <fcntl.h>
+#include <ini.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/common/user_folders.h"
+
+namespace vastaron {
+namespace {
+
+// A settings file is a few hundred bytes; anything much larger is not one.
+constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
+// inih reads lines of at most 200 bytes; longer values are not written.
+constexpr std::size_t kMaxValueBytes = 160;
+constexpr int kFarAway = 100000;  // no desktop is this large
+
+// The window's place is taken only when all four numbers are there.
+struct PlaceParts {
+  std::optional<int> x, y, width, height;
+  bool bad = false;  // one of them was said to be wrong already
+  bool any() const { return x || y || width || height; }
+  bool whole() const { return x && y && width && height; }
+};
+
+struct Reading {
+  Settings settings;
+  PlaceParts place;
+  std::vector<std::string> warnings;
+  std::string source;
+};
+
+std::optional<int> wholeNumber(const std::string& text, int low, int high) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return std::nullopt;
+  for (std::size_t j = i; j < text.size(); ++j)
+    if (text[j] < '0' || text[j] > '9') return std::nullopt;
+  const int value = std::stoi(text);
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::optional<bool> yesNo(const std::string& text) {
+  if (text == "true" || text == "yes" || text == "on" || text == "1") return true;
+  if (text == "false" || text == "no" || text == "off" || text == "0") return false;
+  return std::nullopt;
+}
+
+int onLine(void* user, const char* sectionC, const char* nameC, const char* valueC) {
+  auto& r = *static_cast<Reading*>(user);
+  auto& s = r.settings;
+  const std::string section = sectionC, name = nameC, value = valueC;
+  const auto bad = [&](const char* takes) {
+    r.warnings.push_back(r.source + ": [" + section + "] " + name + " takes " + takes +
+                         ", not '" + value + "'; using the default");
+    return 1;
+  };
+  const auto number = [&](int low, int high, auto set) {
+    if (const auto v = wholeNumber(value, low, high)) set(*v);
+    else return bad(("a whole number from " + std::to_string(low) + " to " + std::to_string(high)).c_str());
+    return 1;
+  };
+  const auto flag = [&](bool& field) {
+    if (const auto v = yesNo(value)) field = *v;
+    else return bad("true or false");
+    return 1;
+  };
+  const auto placeField = [&](std::optional<int>& field, int low, int high) {
+    r.place.bad = r.place.bad || !wholeNumber(value, low, high);
+    return number(low, high, [&](int v) { field = v; });
+  };
+  if (section == "window") {
+    if (name == "x") return placeField(r.place.x, -kFarAway, kFarAway);
+    if (name == "y") return placeField(r.place.y, -kFarAway, kFarAway);
+    if (name == "width") return placeField(r.place.width, kMinWindowWidth, kFarAway);
+    if (name == "height") return placeField(r.place.height, kMinWindowHeight, kFarAway);
+    if (name == "fullscreen") return flag(s.fullscreen);
+    if (name == "integer-scale") return flag(s.integerScale);
+    if (name == "scale-filter") {
+      if (const auto f = scaleFilterFromName(value)) s.scaleFilter = *f;
+      else return bad("sharp, nearest or linear");
+      return 1;
+    }
+  } else if (section == "sound") {
+    if (name == "mute") return flag(s.mute);
+    if (name == "volume")
+      return number(0, kMaxVolume, [&](int v) { s.volume = v / kVolumeStep * kVolumeStep; });
+  } else if (section == "computer") {
+    if (name == "delay-ms") return number(0, 60000, [&](int v) { s.computerDelayMs = v; });
+  } else if (section == "notices") {
+    if (name == "old-saves-told") {
+      if (!value.empty()) s.oldSavesTold.push_back(value);
+      return 1;
+    }
+  }
+  s.others.push_back({section, name, value});
+  return 1;
+}
+
+std::string readSmallFile(const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec) {
+    error = ec.message();
+    return {};
+  }
+  if (size > kMaxSettingsBytes) {
+    error = "larger than " + std::to_string(kMaxSettingsBytes / 1024) + " KB, so not a settings file";
+    return {};
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (!(in && text << in.rdbuf()) && size > 0) {
+    error = std::strerror(errno);
+    return {};
+  }
+  return text.str();
+}
+
+bool writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* scaleFilterName(ScaleFilter f) {
+  switch (f) {
+    case ScaleFilter::Sharp: return "sharp";
+    case ScaleFilter::Nearest: return "nearest";
+    case ScaleFilter::Linear: return "linear";
+  }
+  return "sharp";
+}
+
+std::optional<ScaleFilter> scaleFilterFromName(const std::string& name) {
+  for (ScaleFilter f : {ScaleFilter::Sharp, ScaleFilter::Nearest, ScaleFilter::Linear})
+    if (name == scaleFilterName(f)) return f;
+  return std::nullopt;
+}
+
+Settings parseSettings(const std::string& text, const std::string& source, std::vector<std::string>& warnings) {
+  Reading r;
+  r.source = source;
+  const int result = ini_parse_string(text.c_str(), onLine, &r);
+  if (result != 0) {
+    warnings.push_back(source + ":" + std::to_string(result) +
+                       ": not a line of a settings file (name = value, or [section]); using the default "
+                       "settings, and the file is written anew when a setting changes");
+    return Settings{};
+  }
+  if (r.place.whole())
+    r.settings.window = WindowPlace{*r.place.x, *r.place.y, *r.place.width, *r.place.height};
+  else if (r.place.any() && !r.place.bad)
+    r.warnings.push_back(source + ": the window's place needs all of x, y, width and height; using the default");
+  warnings.insert(warnings.end(), r.warnings.begin(), r.warnings.end());
+  return r.settings;
+}
+
+std::string settingsText(const Settings& s) {
+  std::ostringstream out;
+  out << "[window]\n";
+  if (s.window) {
+    out << "# where the window was, and its size, when it was not fullscreen\n"
+        << "x = " << s.window->x << "\n"
+        << "y = " << s.window->y << "\n"
+        << "width = " << s.window->width << "\n"
+        << "height = " << s.window->height << "\n";
+  }
+  out << "# true or false (F11 or Alt+Enter switches)\n"
+      << "fullscreen = " << (s.fullscreen ? "true" : "false") << "\n"
+      << "# sharp, nearest or linear\n"
+      << "scale-filter = " << scaleFilterName(s.scaleFilter) << "\n"
+      << "# true: whole multiples only, between black bars\n"
+      << "integer-scale = " << (s.integerScale ? "true" : "false") << "\n"
+      << "\n[sound]\n"
+      << "# true or false (F3 switches)\n"
+      << "mute = " << (s.mute ? "true" : "false") << "\n"
+      << "# 0 to 100 (F4 lower, F5 louder)\n"
+      << "volume = " << s.volume << "\n";
+  if (s.computerDelayMs) out << "\n[computer]\ndelay-ms = " << *s.computerDelayMs << "\n";
+  bool noticesOpen = false;
+  for (const auto& dir : s.oldSavesTold) {
+    if (dir.size() > kMaxValueBytes || dir.find('\n') != std::string::npos) continue;
+    if (!noticesOpen) out << "\n[notices]\n# folders whose old saved games the game has pointed out\n";
+    noticesOpen = true;
+    out << "old-saves-told = " << dir << "\n";
+  }
+  // Lines of other versions, in their sections; those before any section
+  // come first, where the file's own comment is.
+  std::string body = out.str(), top;
+  std::string section;
+  for (const auto& o : s.others) {
+    const std::string line = o.name + " = " + o.value + "\n";
+    if (line.size() > kMaxValueBytes + o.name.size() + 3 || line.find('\n') + 1 != line.size()) continue;
+    if (o.section.empty()) {
+      top += line;
+      continue;
+    }
+    if (o.section != section) body += "\n[" + o.section + "]\n";
+    section = o.section;
+    body += line;
+  }
+  const std::string header =
+      "# Vastaron's settings. The game writes this file when a setting changes in\n"
+      "# play; command-line options override it for one run and are not written.\n\n";
+  return header + (top.empty() ? "" : top + "\n") + body;
+}
+
+std::string settingsPath() {
+  const std::string config = userConfigHome();
+  return config.empty() ? std::string() : config + "/vastaron/vastaron.ini";
+}
+
+Settings loadSettings(const std::string& path, std::ostream& err) {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::exists(path, ec)) return Settings{};
+  std::string error;
+  const std::string text = readSmallFile(path, error);
+  if (!error.empty()) {
+    err << "vastaron: warning: the settings file " << path << " cannot be read (" << error
+        << "); using the default settings\n";
+    return Settings{};
+  }
+  std::vector<std::string> warnings;
+  Settings s = parseSettings(text, path, warnings);
+  for (const auto& w : warnings) err << "vastaron: warning: " << w << "\n";
+  return s;
+}
+
+bool saveSettings(const std::string& path, const Settings& settings, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path file(path);
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (ec) {
+    error = file.parent_path().string() + ": " + ec.message();
+    return false;
+  }
+  const std::string temp = path + ".new-" + std::to_string(::getpid());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = temp + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool written = writeAll(fd, settingsText(settings)) && ::fsync(fd) == 0;
+  const int savedErrno = errno;
+  if (::close(fd) != 0 || !written || ::rename(temp.c_str(), path.c_str()) != 0) {
+    error = path + ": " + std::strerror(written ? errno : savedErrno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+void SettingsStore::change(const std::function<void(Settings&)>& edit, std::uint64_t nowMs) {
+  Settings changed = settings_;
+  edit(changed);
+  if (changed == settings_) return;
+  settings_ = std::move(changed);
+  dirty_ = true;
+  changedAt_ = nowMs;
+}
+
+void SettingsStore::writeIfDue(std::uint64_t nowMs, std::ostream& err) {
+  if (dirty_ && nowMs >= changedAt_ + kQuietMs) writeNow(err);
+}
+
+void SettingsStore::writeNow(std::ostream& err) {
+  if (!dirty_) return;
+  dirty_ = false;
+  if (path_.empty()) return;
+  std::string error;
+  if (!saveSettings(path_, settings_, error) && !warned_) {
+    warned_ = true;
+    err << "vastaron: warning: the settings cannot be saved: " << error << "\n";
+  }
+}
+
+}  // namespace vastaron

@@ -1,0 +1,57 @@
+// The status line a host shows beside the game (the window's title, the
+// page's title): whose turn it is, the ship, the player's credits, and what
+// the game waits for when the screen does not say so. The game knows nothing
+// of it: the line is read from the state and from what the game waits on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/game.h"
+#include "platform/common/program_loop.h"
+#include "screen/screen.h"
+
+namespace vastaron {
+
+enum class StatusWait {
+  Busy,        // not waiting, or waiting on a menu or prompt of its own
+  AnyKey,      // any key goes on
+  OptionsBox,  // F1's options box takes its keys
+};
+
+struct StatusInputs {
+  const GameState* state = nullptr;  // none before a game runs
+  StatusWait wait = StatusWait::Busy;
+  std::string keys;          // the keys the options box takes
+  bool pageAsksForKey = false;  // the screen itself says to press a key
+  std::string computer;      // "player 2: computer" and the like, "" for none
+};
+
+// "Vastaron - Player 1 - ship 3 - 36500 credits - press a key", with who the
+// computer plays after the name: "Vastaron - player 2: computer - Player 1 ..."
+std::string statusLine(const StatusInputs& in);
+
+// Follows one screen for a host, which calls `shown` whenever it shows a
+// changed page and `line` at each frame; the page is read as text only when
+// the game waits on a page not read yet.
+class StatusWatch {
+ public:
+  // The game that runs now (a host's program sets it), or null.
+  void follow(const Game* game) { game_ = game; }
+  // Who the computer plays, asked at every line.
+  void computerSays(std::function<std::string()> who) { computer_ = std::move(who); }
+  void shown() { textStale_ = true; }
+  std::string line(const Screen& screen, bool waiting);
+
+ private:
+  const Game* game_ = nullptr;
+  std::function<std::string()> computer_;
+  bool textStale_ = true;
+  std::string pageText_;
+};
+
+// Runs `program` with `watch` following its game.
+ProgramFunction followedBy(StatusWatch& watch, ProgramFunction program);
+
+}  // namespace vastaron

@@ -259,8 +259,9 @@ std::string helpText() {
          "F12 saves the screen as vastaron-DATE-TIME.png, F3 switches the sound off and\n"
          "on, F4 and F5 make it quieter and louder, F2 hands the player whose turn it is\n"
          "to the computer or takes it back (in the browser too, where the address\n"
-         "?computer=2 starts with the computer as player 2). Settings (the window's size and\n"
-         "place, fullscreen, scaling, sound) are kept in ~/.config/vastaron/vastaron.ini.\n";
+         "?computer=2 starts with the computer as player 2). Settings (the window's\n"
+         "size and place, fullscreen, scaling, sound) are kept in\n"
+         "~/.config/vastaron/vastaron.ini.\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {

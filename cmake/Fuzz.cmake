@@ -1,6 +1,6 @@
 # The fuzz targets (cmake --preset fuzz): every tests/fuzz/NAME_fuzz.cpp is the
-# program NAME_fuzz, linked with libFuzzer against the game and the hosts'
-# shared code, and the test fuzz.NAME (label fuzz) that runs it from its seed
+# program NAME_fuzz, linked with libFuzzer against the game, the hosts'
+# shared code and network play, and the test fuzz.NAME (label fuzz) that runs it from its seed
 # corpus tests/fuzz/corpus/NAME for a bounded time (tools/fuzz-run.sh).
 # A target names libFuzzer options of its own in a line of its source:
 #   // libFuzzer options: -max_len=4096
@@ -10,7 +10,7 @@ foreach(source ${VASTARON_FUZZ_SOURCES})
   string(REGEX REPLACE "_fuzz$" "" name "${program}")
   add_executable(${program} "${source}")
   target_include_directories(${program} PRIVATE tests)
-  target_link_libraries(${program} PRIVATE vastaron_platform_common)
+  target_link_libraries(${program} PRIVATE vastaron_net)
   target_link_options(${program} PRIVATE -fsanitize=fuzzer)
 
   file(STRINGS "${source}" options REGEX "^// libFuzzer options:")

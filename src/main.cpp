@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -20,6 +21,7 @@
 #include "platform/common/settings.h"
 #include "platform/common/user_folders.h"
 #include "platform/headless/headless_run.h"
+#include "platform/net/net_play.h"
 #ifdef VASTARON_WINDOW_PROGRAM
 #include "platform/sdl/window_run.h"
 #elif defined(VASTARON_HAVE_WINDOW)
@@ -31,6 +33,36 @@ namespace {
 int usageError(const std::string& message) {
   std::cerr << "vastaron: " << message << "\n" << vastaron::usageLine() << "\n";
   return vastaron::kExitUsage;
+}
+
+// The network game the options ask for, if any: a bad value is a usage error
+// (status 2), a game that cannot be hosted or joined a failure (status 1).
+// With `start` false the values are only checked: the window program that is
+// handed over to starts it.
+std::optional<int> prepareNetwork(const vastaron::Options& options, const std::string& gameDirectory, bool start,
+                                  std::unique_ptr<vastaron::NetworkPlay>& network) {
+  using namespace vastaron;
+  if (!options.host && !options.join && !options.watch) {
+    if (options.code) return usageError("--code needs --host, --join or --watch");
+    return std::nullopt;
+  }
+  net::NetRequest r;
+  r.mode = options.host ? net::NetRequest::Mode::host
+           : options.join ? net::NetRequest::Mode::join
+                          : net::NetRequest::Mode::watch;
+  r.port = options.host.value_or("");
+  r.address = options.join ? *options.join : options.watch.value_or("");
+  r.code = options.code.value_or("");
+  r.seed = options.seed ? *options.seed : options.headless ? 1 : seedFromTimeOfDay();
+  r.headless = options.headless;
+  r.gameDirectory = gameDirectory;
+  std::string problem;
+  if (!net::checkRequest(r, problem)) return usageError(problem);
+  if (!start) return std::nullopt;
+  network = net::startNetworkPlay(r, std::cout, problem);
+  if (network) return std::nullopt;
+  std::cerr << "vastaron: " << problem << "\n";
+  return kExitFailure;
 }
 
 }  // namespace
@@ -67,6 +99,11 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Network play starts where the game is played: here headless, in the
+  // window program for the window.
+  std::unique_ptr<NetworkPlay> network;
+  if (const auto status = prepareNetwork(options, ".", false, network)) return *status;
+
   const std::string dataDirectory = findDataDirectory();
   if (options.headless) {
     HeadlessSettings s;
@@ -78,6 +115,8 @@ int main(int argc, char** argv) {
     // Scripts and bug reports run where they are started, and never touch
     // the player's own saved games.
     s.gameDirectory = options.directory.value_or(".");
+    if (const auto status = prepareNetwork(options, s.gameDirectory, true, network)) return *status;
+    s.network = network.get();
     s.outDirectory = options.out.value_or(".");
     s.dataDirectory = dataDirectory;
     if (options.computerOne || options.computerTwo)
@@ -115,6 +154,8 @@ int main(int argc, char** argv) {
   w.computer = ComputerSettings{options.computerOne, options.computerTwo,
                                 *opponent::levelNamed(options.computerLevel),
                                 options.computerDelayMs.value_or(kDefaultComputerDelayMs)};
+  if (const auto status = prepareNetwork(options, folders.game, true, network)) return *status;
+  w.network = network.get();
   return runWindow(w, runProgram, std::cerr);
 #elif defined(VASTARON_HAVE_WINDOW)
   // The same options, read again by the window program.

@@ -124,7 +124,7 @@ const std::vector<OptionInfo> kOptions = {
      "Its keys are recorded like any others. It never opens the options box and never saves or "
      "loads: what a person opens with F1 or F10, and the save menu a person asked for, wait for that "
      "person. F2 in the window hands the player whose turn it is to the computer or takes it back.",
-     "--replay", false, [](Options& o, const std::string& v) { parseComputer(o, v); }},
+     "--replay --host --join --watch", false, [](Options& o, const std::string& v) { parseComputer(o, v); }},
     {"--computer-delay", "MS", OptionScope::any,
      "the window's pause between two of the computer's keys, in milliseconds from 0 to 60000 "
      "(default 120, so each move can be followed; 0 plays at once); a headless run never waits",
@@ -152,6 +152,25 @@ const std::vector<OptionInfo> kOptions = {
      "", "--keys-file", true, [](Options& o, const std::string& v) { o.keys = v; }},
     {"--keys-file", "FILE", OptionScope::headless, "read the key script from FILE (line ends are skipped)", "",
      "", false, [](Options& o, const std::string& v) { o.keysFile = v; }},
+    {"--host", "[PORT]", OptionScope::any,
+     "host a game over the network as player 1, taking connections on PORT (default 8642; 0: any free "
+     "port); it prints the address and the game code to join with",
+     "The game starts once player 2 is in. The seed is the host's (--seed, or the time of day in the "
+     "window). A player 2 whose connection drops can come back with the same code; headless, the host "
+     "waits 30 seconds for that. See PLAYING OVER THE NETWORK.",
+     "--join --watch --replay", false, [](Options& o, const std::string& v) { o.host = v; }, true},
+    {"--join", "HOST[:PORT]", OptionScope::any,
+     "join the game hosted at HOST (port 8642 unless given) as player 2; needs --code",
+     "The game, its seed and every key typed so far come from the host, so a player who rejoins goes on "
+     "where the game is. Saves land in this side's own game directory.",
+     "--watch --replay --seed", false, [](Options& o, const std::string& v) { o.join = v; }},
+    {"--watch", "HOST[:PORT]", OptionScope::any,
+     "follow the game hosted at HOST without taking part; needs --code. Any number may watch", "",
+     "--replay --seed --keys --keys-file", false, [](Options& o, const std::string& v) { o.watch = v; }},
+    {"--code", "CODE", OptionScope::any,
+     "the game code, 1 to 16 letters and digits: the one the host shows, for --join and --watch; on the "
+     "host it sets the code instead of a random one",
+     "", "", false, [](Options& o, const std::string& v) { o.code = v; }},
     {"--help", "", OptionScope::info, "list the options", "", "", false,
      [](Options& o, const std::string&) { o.help = true; }},
     {"--version", "", OptionScope::info, "show the version", "", "", false,
@@ -281,6 +300,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
     if (!*info->value) {
       if (value) throw OptionsError(name + " takes no value");
+    } else if (info->valueOptional) {
+      if (!value && i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) value = args[++i];
     } else {
       if (!value) {
         if (i + 1 >= args.size()) throw OptionsError(name + " needs a value");

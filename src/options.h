@@ -22,6 +22,11 @@ struct Options {
   std::optional<std::string> out;    // run outputs (--out)
   std::optional<std::string> record;  // record file to write (--record)
   std::optional<std::string> replay;  // record file to play (--replay)
+  // Network play: host a game (on a port, "" for the default), join or watch one.
+  std::optional<std::string> host;
+  std::optional<std::string> join;
+  std::optional<std::string> watch;
+  std::optional<std::string> code;
   // The window's own options.
   bool fullscreen = false;
   std::optional<int> scale;  // window of scale x 640x480
@@ -61,6 +66,9 @@ struct OptionInfo {
   const char* notWith;  // options that cannot be given with it, blank-separated
   bool mayBeEmpty;      // an empty value is taken (a key script may press nothing)
   void (*apply)(Options& o, const std::string& value);  // throws OptionsError on a bad value
+  // The value may be left out ("--host" or "--host 8642"): the next argument
+  // is taken only when it does not begin with '-'.
+  bool valueOptional = false;
 };
 
 const std::vector<OptionInfo>& optionTable();

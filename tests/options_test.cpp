@@ -76,6 +76,17 @@ TEST(Options, AcceptedCommandLines) {
          o.record = "r";
          o.keys = "ab";
        })},
+      // Network play: the host's port may be left out, even before another option.
+      {{"--host"}, with([](Options& o) { o.host = ""; })},
+      {{"--host", "--headless", "--keys", "a"}, with([](Options& o) {
+         o.host = "", o.headless = true, o.keys = "a";
+       })},
+      {{"--host", "9000", "--code", "ab12"}, with([](Options& o) { o.host = "9000", o.code = "ab12"; })},
+      {{"--host=0"}, with([](Options& o) { o.host = "0"; })},
+      {{"--join", "box:9000", "--code", "K"}, with([](Options& o) { o.join = "box:9000", o.code = "K"; })},
+      {{"--headless", "--watch", "box", "--code", "K"}, with([](Options& o) {
+         o.headless = true, o.watch = "box", o.code = "K";
+       })},
       {{"--help"}, with([](Options& o) { o.help = true; })},
       {{"--version"}, with([](Options& o) { o.version = true; })},
   };
@@ -129,6 +140,15 @@ TEST(Options, BadOptionsNameTheProblem) {
       {{"--headless", "--replay", "r", "--keys", "a"}, "--keys"},
       {{"--headless", "--replay", "r", "--keys-file", "f"}, "--keys-file"},
       {{"--replay", "r", "--record", "s"}, "--record"},
+      // One game over the network at a time, with its seed from the host.
+      {{"--host", "--join", "h"}, "--join"},
+      {{"--join", "h", "--watch", "h"}, "--watch"},
+      {{"--join", "h", "--seed", "3"}, "--seed"},
+      {{"--watch", "h", "--seed", "3"}, "--seed"},
+      {{"--host", "--replay", "r"}, "--replay"},
+      {{"--headless", "--watch", "h", "--keys", "a"}, "--keys"},
+      {{"--join"}, "--join"},
+      {{"--code", ""}, "--code"},
   };
   for (const auto& c : cases) {
     try {

@@ -61,4 +61,8 @@ bool KeyJournal::keyboardHeld() const {
   return std::any_of(sources_.begin(), sources_.end(), [](const KeySource* s) { return s->holdsKeyboard(); });
 }
 
+bool KeyJournal::catchingUp() const {
+  return std::any_of(sources_.begin(), sources_.end(), [](const KeySource* s) { return s->catchingUp(); });
+}
+
 }  // namespace vastaron

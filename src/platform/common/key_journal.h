@@ -45,6 +45,10 @@ class KeySource {
   // True while this source has the keyboard: the device's own keys are
   // dropped meanwhile (a replay in the window).
   virtual bool holdsKeyboard() const { return false; }
+  // True while this source knows of keys or empty polls ahead of the game (a
+  // network peer that is ahead): a host that paces its waiting polls goes on
+  // at once meanwhile.
+  virtual bool catchingUp() const { return false; }
 };
 
 // Something told of every key the game got.
@@ -85,6 +89,8 @@ class KeyJournal {
   void skipEmptyPolls(std::uint64_t n);
   // True while some source holds the keyboard.
   bool keyboardHeld() const;
+  // True while some source is catching up.
+  bool catchingUp() const;
 
  private:
   void deliver(Screen& screen, const std::string& key);

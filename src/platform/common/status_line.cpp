@@ -64,7 +64,7 @@ std::string StatusWatch::line(const Screen& screen, bool waiting) {
       in.keys = screen.keyWait().accepts;
     }
   }
-  return statusLine(in);
+  return note_.empty() ? statusLine(in) : statusLine(in) + " - " + note_;
 }
 
 ProgramFunction followedBy(StatusWatch& watch, ProgramFunction program) {

@@ -42,11 +42,14 @@ class StatusWatch {
   // Who the computer plays, asked at every line.
   void computerSays(std::function<std::string()> who) { computer_ = std::move(who); }
   void shown() { textStale_ = true; }
+  // A note the line ends with, such as the state of a network game; "" for none.
+  void setNote(std::string note) { note_ = std::move(note); }
   std::string line(const Screen& screen, bool waiting);
 
  private:
   const Game* game_ = nullptr;
   std::function<std::string()> computer_;
+  std::string note_;
   bool textStale_ = true;
   std::string pageText_;
 };

@@ -52,7 +52,8 @@ const char* endedLine(ProgramEnd::Reason reason) {
 int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program,
                 std::ostream& out, std::ostream& err) {
   std::vector<ScriptStep> script;
-  const std::uint64_t seed = settings.replay ? settings.replay->seed : settings.seed;
+  NetworkPlay* network = settings.network;
+  const std::uint64_t seed = network ? network->seed() : settings.replay ? settings.replay->seed : settings.seed;
   try {
     script = loadScript(settings);
   } catch (const UsageError& e) {
@@ -72,6 +73,8 @@ int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program
   if (settings.replay) {
     replayKeys.emplace(settings.replay->keys);
     journal.addSource(*replayKeys);
+  } else if (network) {
+    network->attach(journal, &scriptKeys);
   } else if (settings.computer) {
     // The computer types for its players, the script for the others.
     ComputerSettings headless = *settings.computer;
@@ -92,8 +95,9 @@ int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program
     if (computer) computer->attach(&g);
     program(g);
   };
-  bool failed = !runGamesReporting(*screen, paths, seed, played, outcome, err);
+  bool failed = !runGamesReporting(*screen, paths, seed, network ? network->wrap(played) : played, outcome, err);
   if (computer) computer->attach(nullptr);
+  if (network) network->finish(failed ? "failed" : endedLine(outcome.reason));
 
   if (!failed && replayKeys && replayKeys->keysLeft() > 0) {
     err << "vastaron: the game ended with " << replayKeys->keysLeft()
@@ -108,7 +112,7 @@ int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program
     return kExitFailure;
   }
   if (failed) return kExitFailure;
-  out << endedLine(outcome.reason) << "\n";
+  out << (network && network->peerLeft() ? "ended: peer left" : endedLine(outcome.reason)) << "\n";
   out.flush();
   return kExitOk;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/common/computer_keys.h"
+#include "platform/common/network_play.h"
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
 
@@ -24,9 +25,13 @@ struct HeadlessSettings {
   std::string gameDirectory = ".";
   std::string outDirectory = ".";
   std::string dataDirectory;
+  // A game with another machine (not owned): its seed is the game's, and the
+  // key script types only while it is this side's turn.
+  NetworkPlay* network = nullptr;
 };
 
-// Exit status: 0 when the run ended by its script, a quit or the game's end;
+// Exit status: 0 when the run ended by its script, a quit, the game's end or
+// (over the network) the other side's leaving;
 // 2 for a bad key script, output directory or record file; 1 for anything
 // else, a replay the game ended before all its keys were played included.
 int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program,

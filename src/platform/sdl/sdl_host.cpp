@@ -12,6 +12,7 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#include "platform/common/key_sources.h"
 #include "platform/common/icon.h"
 #include "platform/common/page_image.h"
 #include "platform/common/scale_filter.h"
@@ -322,7 +323,18 @@ void SdlHost::poll(Screen& screen, int emptyPolls) {
   const bool delivered = journal_.poll(screen, emptyPolls, pendingKeys_) > 0;
   pendingKeys_.clear();
   if (delivered) return;
-  if (emptyPolls < kWaitingPolls || (options_.keyComingSoon && options_.keyComingSoon())) {
+  if (journal_.catchingUp()) {
+    // A network game's other side is ahead: its keys are known, so the
+    // empty polls of a wait go by at once (nothing happens in the game
+    // between them), and the window is kept alive on the way.
+    const JournalPoll& now = journal_.current();
+    const std::uint64_t due = journal_.nextKeyDue();
+    if (now.emptyPolls >= static_cast<std::uint64_t>(kScriptedKeyPolls) && due != kNoKeyDue && due > now.number + 1)
+      journal_.skipEmptyPolls(due - now.number - 1);
+    frameIfDue();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+  } else if (emptyPolls < kWaitingPolls || (options_.keyComingSoon && options_.keyComingSoon())) {
     // Never sleep while keys could be waiting: only a game that keeps finding
     // the keyboard empty is waiting for the player.
     SDL_Event e;
@@ -334,6 +346,12 @@ void SdlHost::poll(Screen& screen, int emptyPolls) {
   }
   if (closeRequested_) throw ProgramEnd{ProgramEnd::Reason::WindowClosed};
   deliverPendingKeys(screen);
+}
+
+void SdlHost::waitOneFrame() {
+  waitUntil(frameIfDue());
+  closeAudioWhenSilent();
+  if (closeRequested_) throw ProgramEnd{ProgramEnd::Reason::WindowClosed};
 }
 
 std::size_t SdlHost::deliverPendingKeys(Screen& screen) {

@@ -59,6 +59,12 @@ class SdlHost : public Host {
   void poll(Screen& screen, int emptyPolls) override;
   void tone(float frequency, float ticks) override;
 
+  // While the game waits on something other than the keyboard (the other
+  // machine of a network game): shows a frame when one is due, takes the
+  // window's events until the next, and ends the program when the window is
+  // closed.
+  void waitOneFrame();
+
   // The audio thread's side of the tone queue.
   void fillAudio(std::int16_t* samples, int count);
 

@@ -39,10 +39,22 @@ bool startSdl(std::ostream& err) {
   return true;
 }
 
+// What the other machine is told when this window's game ends.
+const char* endReason(ProgramEnd::Reason reason) {
+  switch (reason) {
+    case ProgramEnd::Reason::Quit: return "quit";
+    case ProgramEnd::Reason::GameOver: return "game over";
+    case ProgramEnd::Reason::WindowClosed: return "the window was closed";
+    case ProgramEnd::Reason::ScriptEnded: return "ended";
+  }
+  return "ended";
+}
+
 }  // namespace
 
 int runWindow(const WindowSettings& settings, const ProgramFunction& program, std::ostream& err) {
-  const std::uint64_t seed = settings.replay ? settings.replay->seed : settings.seed;
+  NetworkPlay* network = settings.network;
+  const std::uint64_t seed = network ? network->seed() : settings.replay ? settings.replay->seed : settings.seed;
   if (settings.outDirectory && !makeOutputDirectory(*settings.outDirectory, err)) return kExitUsage;
   std::unique_ptr<KeyRecorder> recorder;
   if (!startRecording(settings.recordFile, seed, recorder, err)) return kExitUsage;
@@ -76,23 +88,34 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
       });
       journal.addSource(*replayKeys);
     }
-    // The computer is always there for F2, with no players unless asked.
+    // The computer is always there for F2, with no players unless asked;
+    // not in a replay, which holds its keys, nor in a game with another
+    // machine, whose keys must be the same on both sides.
     ComputerKeys computer(settings.computer, *screen);
-    if (!settings.replay) journal.addSource(computer);
-    options.onF2 = [&computer] { computer.togglePlayerOnTurn(); };
+    if (!settings.replay && !network) {
+      journal.addSource(computer);
+      options.onF2 = [&computer] { computer.togglePlayerOnTurn(); };
+    }
     status.computerSays([&computer] { return computer.whoPlays(); });
     options.keyComingSoon = [&computer, &settings] { return settings.computer.delayMs == 0 && computer.answersNow(); };
     if (recorder) journal.addListener(*recorder);
     SdlHost host(*screen, journal, std::move(options));
     screen->setHost(&host);
+    if (network) {
+      network->setStatus([&status](const std::string& text) { status.setNote(text); });
+      network->setIdle([&host] { host.waitOneFrame(); });
+      network->attach(journal, nullptr);
+    }
     const GamePaths paths{settings.gameDirectory, settings.dataDirectory};
     ProgramOutcome outcome;
-    const ProgramFunction played = [&](Game& g) {
+    const ProgramFunction withComputer = [&](Game& g) {
       computer.attach(&g);
       program(g);
     };
-    if (!runGamesReporting(*screen, paths, seed, followedBy(status, played), outcome, err)) result = kExitFailure;
+    ProgramFunction played = followedBy(status, network ? network->wrap(withComputer) : withComputer);
+    if (!runGamesReporting(*screen, paths, seed, played, outcome, err)) result = kExitFailure;
     computer.attach(nullptr);
+    if (network) network->finish(result != kExitOk ? "failed" : endReason(outcome.reason));
     screen->setHost(nullptr);
     if (replayKeys && replayKeys->keysLeft() > 0)
       err << "vastaron: the game ended with " << replayKeys->keysLeft() << " recorded keys not played\n";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/common/computer_keys.h"
+#include "platform/common/network_play.h"
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
 #include "platform/common/settings.h"
@@ -37,6 +38,9 @@ struct WindowSettings {
   std::optional<std::string> outDirectory;
   // The players the computer plays from the start (F2 hands over more).
   ComputerSettings computer;
+  // A game with another machine (not owned): its seed is the game's, and the
+  // keyboard types only while it is this side's turn.
+  NetworkPlay* network = nullptr;
 };
 
 // Opens the window, runs the game until it ends and closes the window.

@@ -7,7 +7,7 @@ set(NODE_PATH_ENV "/usr/share/nodejs")
 # The web page shares the desktop program's start-up and restart loop, and its
 # key journal, record files and replays.
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-foreach(common program_loop key_journal key_sources key_script record_file read_file status_line icon)
+foreach(common program_loop key_journal key_sources key_script record_file read_file status_line icon computer_keys)
   list(APPEND WEB_SOURCES src/platform/common/${common}.cpp)
 endforeach()
 add_executable(vastaron ${WEB_SOURCES})

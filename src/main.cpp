@@ -119,6 +119,9 @@ int main(int argc, char** argv) {
     s.network = network.get();
     s.outDirectory = options.out.value_or(".");
     s.dataDirectory = dataDirectory;
+    if (options.computerOne || options.computerTwo)
+      s.computer = ComputerSettings{options.computerOne, options.computerTwo,
+                                    *opponent::levelNamed(options.computerLevel), 0};
     return runHeadless(s, runProgram, std::cout, std::cerr);
   }
 #if defined(VASTARON_WINDOW_PROGRAM)
@@ -148,6 +151,10 @@ int main(int argc, char** argv) {
   w.recordFile = options.record;
   w.replay = std::move(replay);
   w.outDirectory = options.out;
+  w.computer = ComputerSettings{options.computerOne, options.computerTwo,
+                                *opponent::levelNamed(options.computerLevel),
+                                options.computerDelayMs.value_or(
+                                    saved.computerDelayMs.value_or(kDefaultComputerDelayMs))};
   if (const auto status = prepareNetwork(options, folders.game, true, network)) return *status;
   w.network = network.get();
   return runWindow(w, runProgram, std::cerr);

@@ -41,6 +41,24 @@ int parseScale(const std::string& text) {
   return value;
 }
 
+// The most a computer waits between two keys: a minute.
+constexpr int kMaxComputerDelay = 60000;
+
+int parseDelay(const std::string& text) {
+  const int value = allDigits(text) && text.size() <= 5 ? std::stoi(text) : -1;
+  if (value < 0 || value > kMaxComputerDelay)
+    throw OptionsError("--computer-delay needs milliseconds from 0 to " + std::to_string(kMaxComputerDelay) +
+                       ", not '" + text + "'");
+  return value;
+}
+
+void parseComputer(Options& o, const std::string& text) {
+  if (text == "1") o.computerOne = true;
+  else if (text == "2") o.computerTwo = true;
+  else if (text == "both") o.computerOne = o.computerTwo = true;
+  else throw OptionsError("--computer needs 1, 2 or both, not '" + text + "'");
+}
+
 // To add an option: a field in Options (options.h), one row here, then
 // `cmake --build --preset test --target option-docs` writes it into the
 // manual page and the guide. The order of the rows is the order of --help.
@@ -88,9 +106,10 @@ const std::vector<OptionInfo> kOptions = {
     {"--replay", "FILE", OptionScope::any,
      "play a record file back: in the window at the game's own pace (the keyboard is the player's "
      "again once it is over), or at once with --headless",
-     "The recording brings its own seed and keys, so --seed, --keys, --keys-file and --record cannot "
-     "be given with it. A replay reads the save slots of its game directory as the game finds them.",
-     "--seed --keys --keys-file --record", false, [](Options& o, const std::string& v) { o.replay = v; }},
+     "The recording brings its own seed and keys (the computer's among them), so --seed, --keys, "
+     "--keys-file, --record and --computer cannot be given with it. A replay reads the save slots of its game directory as the game finds them.",
+     "--seed --keys --keys-file --record --computer", false,
+     [](Options& o, const std::string& v) { o.replay = v; }},
     {"--out", "DIR", OptionScope::any,
      "where the run leaves screen.txt, screen.png, sound.txt and state.sav when it ends: always for "
      "--headless (default: the current directory), for the window only when given",
@@ -98,6 +117,28 @@ const std::vector<OptionInfo> kOptions = {
      "picture, sound.txt one \"frequency ticks\" line per tone, and state.sav the game in the "
      "save-file form.",
      "", false, [](Options& o, const std::string& v) { o.out = v; }},
+    {"--computer", "1|2|both", OptionScope::any,
+     "the computer plays player 1, player 2 or both, through the same screens and keys as a person; "
+     "with both it also passes the title and the overview, so a headless run with no keys plays a "
+     "whole game",
+     "Its keys are recorded like any others. It never opens the options box and never saves or "
+     "loads: what a person opens with F1 or F10, and the save menu a person asked for, wait for that "
+     "person. F2 in the window hands the player whose turn it is to the computer or takes it back.",
+     "--replay --host --join --watch", false, [](Options& o, const std::string& v) { parseComputer(o, v); }},
+    {"--computer-delay", "MS", OptionScope::any,
+     "the window's pause between two of the computer's keys, in milliseconds from 0 to 60000 "
+     "(default 120, so each move can be followed; 0 plays at once); a headless run never waits",
+     "", "", false, [](Options& o, const std::string& v) { o.computerDelayMs = parseDelay(v); }},
+    {"--computer-level", "LEVEL", OptionScope::any,
+     "how the computer plays, LEVEL one of: normal (the default) weighs the danger of every cell, "
+     "steps back to repair, takes cargo to the better price and builds strong designs; easy shoots "
+     "whatever is in reach and otherwise heads for the nearest enemy",
+     "", "", false,
+     [](Options& o, const std::string& v) {
+       if (v != "easy" && v != "normal")
+         throw OptionsError("--computer-level needs easy or normal, not '" + v + "'");
+       o.computerLevel = v;
+     }},
     {"--headless", "", OptionScope::any, "run without a window or sound, on a scripted keyboard",
      "A key is pressed only when the game waits for one, like a player who types once the screen is "
      "there. The run ends when the script is used up and the game waits again, or when the game "
@@ -235,8 +276,11 @@ std::string helpText() {
          "\n"
          "Keys of the window (never the game's): F11 or Alt+Enter switches fullscreen,\n"
          "F12 saves the screen as vastaron-DATE-TIME.png, F3 switches the sound off and\n"
-         "on, F4 and F5 make it quieter and louder. Settings (the window's size and\n"
-         "place, fullscreen, scaling, sound) are kept in ~/.config/vastaron/vastaron.ini.\n";
+         "on, F4 and F5 make it quieter and louder, F2 hands the player whose turn it is\n"
+         "to the computer or takes it back (in the browser too, where the address\n"
+         "?computer=2 starts with the computer as player 2). Settings (the window's\n"
+         "size and place, fullscreen, scaling, sound) are kept in\n"
+         "~/.config/vastaron/vastaron.ini.\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {

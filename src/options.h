@@ -33,6 +33,10 @@ struct Options {
   bool integerScale = false;
   std::optional<std::string> scaleFilter;  // "sharp", "nearest" or "linear"
   bool mute = false;
+  // The computer opponent.
+  bool computerOne = false, computerTwo = false;  // --computer 1|2|both
+  std::optional<int> computerDelayMs;             // --computer-delay MS
+  std::string computerLevel = "normal";           // --computer-level easy|normal
 
   bool operator==(const Options&) const = default;
 };

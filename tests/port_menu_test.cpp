@@ -36,7 +36,7 @@ TEST(PortMenu, MenuKeyIsUpperCasedAndExtendedKeysPassThrough) {
   t.keys("q{Left}7");
   std::vector<std::string> got;
   EXPECT_TRUE(t.run([&] {
-    for (int i = 0; i < 3; ++i) got.push_back(readMenuKey(t.game));
+    for (int i = 0; i < 3; ++i) got.push_back(readMenuKey(t.game, WaitPlace::StarPortMenu));
   }));
   EXPECT_EQ(got, (std::vector<std::string>{"Q", extendedKey(scan::Left), "7"}));
 }
@@ -47,7 +47,7 @@ TEST(PortMenu, YesNoKeyIgnoresOtherKeysWithoutEchoAndEndsTheLine) {
   std::string answer;
   EXPECT_TRUE(t.run([&] {
     t.screen.printText("Sure? ", false);
-    answer = readYesNoKey(t.game);
+    answer = readYesNoKey(t.game, WaitPlace::BuyRetros);
   }));
   EXPECT_EQ(answer, "Y");
   EXPECT_EQ(t.text(1), "Sure? Y");

@@ -48,8 +48,9 @@ TEST(StatusLine, SaysTurnShipCreditsAndTheWait) {
   }
 }
 
-// The watch reads what the waiting game shows, once per shown page.
-TEST(StatusLine, WatchKnowsTheOptionsBoxOnTheScreen) {
+// The watch knows the options box from the wait the game names, and who the
+// computer plays from its key source.
+TEST(StatusLine, WatchKnowsTheOptionsBoxFromTheWaitAndWhoTheComputerPlays) {
   Screen screen;
   screen.setGraphicsMode();
   Game game(screen);
@@ -57,17 +58,26 @@ TEST(StatusLine, WatchKnowsTheOptionsBoxOnTheScreen) {
   StatusWatch watch;
   watch.follow(&game);
   EXPECT_EQ(watch.line(screen, true), "Vastaron - Player 1 - ship 2 - 500 credits");
-  screen.locate(10, 30);
-  screen.printText("1-RETURN  5-AUTO OPTIONS");
-  screen.locate(11, 30);
-  screen.printText("9-RESTART 0-QUIT");
-  watch.shown();
-  EXPECT_EQ(watch.line(screen, false), "Vastaron - Player 1 - ship 2 - 500 credits");  // busy: not read
+  screen.setWait(WaitPlace::OptionsBox, "1590", true);
+  EXPECT_EQ(watch.line(screen, false), "Vastaron - Player 1 - ship 2 - 500 credits");  // busy
   EXPECT_EQ(watch.line(screen, true), "Vastaron - Player 1 - ship 2 - 500 credits - options box waiting: 1 5 9 0");
-  screen.clearScreen();
-  EXPECT_NE(watch.line(screen, true).find("options box"), std::string::npos);  // not shown yet
+  screen.setWait(WaitPlace::ActionMenu, "01234");
+  EXPECT_EQ(watch.line(screen, true), "Vastaron - Player 1 - ship 2 - 500 credits");
+  // A wait any key ends, on a page that does not say so, and on one that does.
+  for (const WaitPlace place : {WaitPlace::AnyKey, WaitPlace::Overview, WaitPlace::GameOver}) {
+    screen.setWait(place);
+    EXPECT_EQ(watch.line(screen, true), "Vastaron - Player 1 - ship 2 - 500 credits - press a key");
+  }
+  screen.locate(25, 1);
+  screen.printText("Press any key to continue...", false);
   watch.shown();
   EXPECT_EQ(watch.line(screen, true), "Vastaron - Player 1 - ship 2 - 500 credits");
+  screen.clearScreen();
+  watch.shown();
+  screen.setWait(WaitPlace::ActionMenu, "01234");
+  watch.computerSays([] { return std::string("player 2: computer"); });
+  EXPECT_EQ(watch.line(screen, true), "Vastaron - player 2: computer - Player 1 - ship 2 - 500 credits");
+  watch.computerSays(nullptr);
   watch.follow(nullptr);
   EXPECT_EQ(watch.line(screen, true), "Vastaron");
 }

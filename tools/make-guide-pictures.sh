@@ -49,7 +49,9 @@ while IFS= read -r line || [ -n "$line" ]; do
   # from beside the program.
   dir="$work/$name"
   mkdir -p "$dir"
-  ended="$("$binary" --headless --seed "$seed" --keys "$keys" --dir "$dir" --out "$dir" | tail -n 1)"
+  # The seed column may carry more options after the seed: split on blanks.
+  # shellcheck disable=SC2086
+  ended="$("$binary" --headless --seed $seed --keys "$keys" --dir "$dir" --out "$dir" | tail -n 1)"
   if [ "$ended" != "ended: script" ]; then
     echo "make-guide-pictures: $name: the run ended with '$ended'" >&2
     exit 1

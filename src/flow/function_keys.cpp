@@ -126,7 +126,7 @@ void showOptionsMenu(Game& g) {
   s.setPages(1, 1);
   s.setColor(kBoxColour);
   showOptionsBox(s);
-  const std::string key = readKeyFrom(g, "1590", true);
+  const std::string key = readKeyFrom(g, "1590", true, WaitPlace::OptionsBox);
   if (key == "5") requestSaveMenu(g);
   if (key == "9") restartProgram(g);
   // Quitting asks nothing and does not return to the text screen.

@@ -179,7 +179,7 @@ void startUp(Game& g) {
   loadPictures(g);
   s.clearScreen();
   showTitleScreen(g);
-  waitKey(g);
+  waitKey(g, WaitPlace::Title);
   s.clearScreen();
   g.state.placePlanet = 1;
 }

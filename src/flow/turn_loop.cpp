@@ -114,7 +114,7 @@ void regrowMinerals(Game& g) {
   if (s.player[2].portArmor <= 0) screen.printText("Player 2 is dead.");
   screen.printText("");
   screen.printText("Press any key to continue...");
-  waitKey(g);
+  waitKey(g, WaitPlace::GameOver);
   screen.printText("");
   screen.printText("One moment...");
   screen.setPages(1, 0);
@@ -123,7 +123,7 @@ void regrowMinerals(Game& g) {
   drawStarfield(g);
   drawShipPicture(screen, 3, kLaserPod, kMissilePod, kMissilePod, kCargoPod, kRetrosFitted, 1);
   screen.setPages(1, 1);
-  waitKey(g);
+  waitKey(g, WaitPlace::GameOver);
   screen.setTextMode();
   screen.setPages(0, 0);
   screen.clearScreen();

@@ -14,13 +14,15 @@ bool isActionKey(const std::string& key, PlaceKind placeKind) {
 
 }  // namespace
 
-void waitKey(Game& g) {
+void waitKey(Game& g, WaitPlace place) {
+  g.screen.setWait(place);
   for (int i = 0; i < 15; ++i) g.screen.inkey();
   while (g.screen.inkey().empty()) {
   }
 }
 
-std::string readKeyFrom(Game& g, const std::string& choices, bool upper) {
+std::string readKeyFrom(Game& g, const std::string& choices, bool upper, WaitPlace place) {
+  g.screen.setWait(place, choices, upper);
   for (;;) {
     std::string key = g.screen.inkey();
     if (upper) key = upperCase(key);
@@ -28,20 +30,22 @@ std::string readKeyFrom(Game& g, const std::string& choices, bool upper) {
   }
 }
 
-std::string readMenuKey(Game& g) {
+std::string readMenuKey(Game& g, WaitPlace place) {
+  g.screen.setWait(place, "", true);
   for (;;) {
     std::string key = g.screen.inkey();
     if (!key.empty()) return upperCase(key);
   }
 }
 
-std::string readYesNoKey(Game& g) {
-  const std::string key = readKeyFrom(g, "YN", true);
+std::string readYesNoKey(Game& g, WaitPlace place) {
+  const std::string key = readKeyFrom(g, "YN", true, place);
   g.screen.printText(key, true);
   return key;
 }
 
 std::string readActionKey(Game& g) {
+  g.screen.setWait(WaitPlace::ActionMenu, g.state.placeKind != PlaceKind::None ? "012345" : "01234");
   for (;;) {
     std::string key = g.screen.inkey();
     if (isActionKey(key, g.state.placeKind)) return key;

@@ -9,15 +9,19 @@
 
 namespace vastaron {
 
-// Discards up to 15 waiting keys, then waits for one key press.
-void waitKey(Game& g);
+// Each reader names its wait (`place`) on the screen services first, so a
+// computer player and the window's title know what the game waits on.
+
+// Discards up to 15 waiting keys, then waits for one key press (a message in
+// play unless `place` says otherwise).
+void waitKey(Game& g, WaitPlace place = WaitPlace::AnyKey);
 // Polls until a one-character key that is one of `choices` (upper-cased
 // first when `upper`); every other key is dropped unechoed.
-std::string readKeyFrom(Game& g, const std::string& choices, bool upper);
-// Polls until a key arrives; upper-cased.
-std::string readMenuKey(Game& g);
+std::string readKeyFrom(Game& g, const std::string& choices, bool upper, WaitPlace place);
+// Polls until a key arrives; upper-cased. `place` names the menu.
+std::string readMenuKey(Game& g, WaitPlace place);
 // Polls until Y or N (upper-cased), then prints the key and ends the line.
-std::string readYesNoKey(Game& g);
+std::string readYesNoKey(Game& g, WaitPlace place);
 // Polls until a key the ship's action menu accepts: 0 to 4, and 5 when the
 // ship is at a place it can visit; every other key is dropped unechoed.
 std::string readActionKey(Game& g);

@@ -109,6 +109,7 @@ std::string selectionPass(Game& g, float limit, int nearColour) {
 }
 
 std::string selectMapCell(Game& g, float limit, int nearColour) {
+  g.screen.setWait(WaitPlace::MapCell, " Q", true);
   // The first showing erases the yellow mark the panel drew around the ship's
   // cell; no selection draws it again.
   showCursorMove(g, g.state.mapCursor, limit, nearColour);

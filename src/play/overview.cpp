@@ -57,7 +57,7 @@ void showGalaxyOverview(Game& g) {
   g.screen.clearScreen();
   drawGalaxyDots(g);
   printLegend(g.screen);
-  waitKey(g);
+  waitKey(g, WaitPlace::Overview);
 }
 
 }  // namespace vastaron

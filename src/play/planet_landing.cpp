@@ -55,12 +55,6 @@ void printPlanetMenu(Game& g, const Planet& planet) {
   s.printText("CHOICE:", false);
 }
 
-// Credits per ton at the own StarPort for minerals loaded at distance d from
-// it, truncated to two decimals.
-float cargoValueAt(float d) {
-  return std::floor((d / 40.0f + std::sqrt(d) / 6.0f) * 100.0f) / 100.0f;
-}
-
 void loadMinerals(Game& g, Planet& planet, Ship& ship) {
   g.screen.printText("Cargo loaded..", true);
   g.state.turnUsed = true;
@@ -142,7 +136,7 @@ void mine(Game& g, Planet& planet, Ship& ship, int cargoPods, float capacity) {
 
 void plantMines(Game& g, Planet& planet, const Ship& ship) {
   g.screen.printText("Plant nuclear mines? Are you sure? ", false);
-  if (readYesNoKey(g) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::PlantMines) != "Y") return;
   g.screen.endLine();
   g.screen.printText("Mines planted...", true);
   g.screen.endLine();
@@ -172,6 +166,10 @@ void makeshiftRepair(Game& g, Ship& ship) {
 
 }  // namespace
 
+float cargoValueAt(float d) {
+  return std::floor((d / 40.0f + std::sqrt(d) / 6.0f) * 100.0f) / 100.0f;
+}
+
 void landOnPlanet(Game& g) {
   Ship& ship = g.state.currentShipRecord();
   const int p = g.state.placePlanet;
@@ -185,7 +183,7 @@ void landOnPlanet(Game& g) {
   std::string key;
   do {
     printPlanetMenu(g, planet);
-    key = readMenuKey(g);
+    key = readMenuKey(g, WaitPlace::PlanetMenu);
     echoMenuKey(g, key);
     const int cargoPods = countPods(ship).cargoPods;
     const float capacity = static_cast<float>(cargoPods) * kTonsPerCargoPod;

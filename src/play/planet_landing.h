@@ -6,5 +6,8 @@
 namespace vastaron {
 
 void landOnPlanet(Game& g);
+// Credits per ton at the own StarPort for minerals loaded at distance d from
+// it, truncated to two decimals.
+float cargoValueAt(float d);
 
 }  // namespace vastaron

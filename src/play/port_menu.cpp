@@ -69,7 +69,7 @@ void repairShip(Game& g, float pricePerPoint) {
     g.screen.printNumber(need, false);
     g.screen.printText("points of armor.", true);
     g.screen.printText("Each point will cost" + formatNumber(pricePerPoint) + ".", true);
-    count = g.screen.inputNumber("How many will you repair");
+    count = g.screen.inputNumber("How many will you repair", InputScreen::Scrolling, WaitPlace::RepairCount);
     if (repairCountAccepted(g, count, need, pricePerPoint, owner.credits)) break;
   }
   // Intended: the count is used as entered, so a fraction is repaired as
@@ -97,7 +97,7 @@ void buyRetros(Game& g, float price, const std::string& priceLine) {
   }
   printTextThenNumber(g, priceLine, owner.credits);
   g.screen.printText("Are you sure you want them? ", false);
-  if (readYesNoKey(g) == "Y") {
+  if (readYesNoKey(g, WaitPlace::BuyRetros) == "Y") {
     ship.retros = kRetrosFitted;
     owner.credits -= price;
     g.screen.printText("Retros installed..", true);

@@ -13,10 +13,11 @@ namespace {
 bool isSlotKey(const std::string& key) { return !key.empty() && key[0] >= '1' && key[0] <= '9'; }
 
 // The save prompt cannot be left without a slot: every other key is ignored.
-int saveSlotKey(Game& g) { return readKeyFrom(g, "123456789", false)[0] - '0'; }
+int saveSlotKey(Game& g) { return readKeyFrom(g, "123456789", false, WaitPlace::SaveSlot)[0] - '0'; }
 
 // The first key decides; 0 means the load was abandoned.
 int loadSlotKey(Game& g) {
+  g.screen.setWait(WaitPlace::LoadSlot);
   for (;;) {
     const std::string key = g.screen.inkey();
     if (key.empty()) continue;
@@ -40,7 +41,7 @@ bool runSaveMenu(Game& g) {
   s.printText("2-RESTORE");
   s.printText("3-CANCEL");
   s.printText("CHOICE:", false);
-  const std::string choice = readKeyFrom(g, "123", false);
+  const std::string choice = readKeyFrom(g, "123", false, WaitPlace::SaveMenu);
   if (choice == "1") saveGame(g);
   if (choice == "2") {
     restoreGame(g);

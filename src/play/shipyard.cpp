@@ -76,7 +76,7 @@ void addPod(Visit& v) {
   printAt(s, 1, 1, blanks(80), false);
   printAt(s, 1, 20, "1-Laser pod   2-Missile pod   3-Cargo pod", true);
   v.redraw = true;
-  const std::string key = readKeyFrom(v.g, "123", false);
+  const std::string key = readKeyFrom(v.g, "123", false, WaitPlace::PodKind);
   v.ship.podCount += 1;
   v.ship.pod[static_cast<int>(v.ship.podCount)] = key == "1" ? kLaserPod : key == "2" ? kMissilePod : kCargoPod;
 }
@@ -88,7 +88,7 @@ void christen(Visit& v) {
     printAt(s, 22, 1, "You must now christen the ship...", true);
     printAt(s, 23, 1, blanks(80), false);
     s.locate(23, 1);
-    ship.name = s.inputString("What name do you wish to give it", InputScreen::Fixed);
+    ship.name = s.inputString("What name do you wish to give it", InputScreen::Fixed, WaitPlace::ShipName);
     ship.name = isUnnamed(ship.name) ? randomShipName(v.g) : "S.S. " + ship.name;
   } while (ship.name.size() > kMaxNameLength);
   printAt(s, 22, 1, blanks(80), true);
@@ -124,7 +124,7 @@ void misc(Visit& v) {
   Screen& s = v.g.screen;
   printAt(s, 1, 1, blanks(80), false);
   printAt(s, 1, 16, "1-Toggle Retros   2-Toggle Control Type  3-Cancel", true);
-  const std::string key = readKeyFrom(v.g, "123", false);
+  const std::string key = readKeyFrom(v.g, "123", false, WaitPlace::ShipyardMisc);
   if (key != "3") v.redraw = true;
   if (key == "1") v.ship.retros = v.ship.retros == kRetrosFitted ? kNoRetros : kRetrosFitted;
   if (key == "2") v.ship.control = 1 - v.ship.control;
@@ -138,7 +138,7 @@ DesignEnd editDesign(Visit& v) {
       v.redraw = false;
     }
     printDesignScreen(v);
-    const std::string key = readKeyFrom(v.g, "123456Q", true);
+    const std::string key = readKeyFrom(v.g, "123456Q", true, WaitPlace::ShipyardMenu);
     if (key == "1" && v.ship.podCount < kMaxPods) addPod(v);
     if (key == "2" && v.ship.podCount > 0) {
       v.ship.podCount -= 1;

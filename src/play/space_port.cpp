@@ -58,7 +58,7 @@ void unloadCargoAtSpacePort(Game& g) {
   s.printText(".", true);
   printTextThenNumber(g, "We will buy it for a total of", std::floor(ship.cargo * kSpacePortPricePerTon));
   s.printText("Are you sure you want to sell it? ", false);
-  if (readYesNoKey(g) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::SellCargo) != "Y") return;
   s.printText("Cargo unloaded..", true);
   g.state.turnUsed = true;
   owner.credits = std::floor(owner.credits + ship.cargo * kSpacePortPricePerTon);
@@ -84,7 +84,7 @@ void upgradeToRobotControl(Game& g) {
   printTextThenNumber(g, costLine(kRobotControlPrice), owner.credits);
   // The retro-rocket question, "them" and all: the game's own words.
   g.screen.printText("Are you sure you want them? ", false);
-  if (readYesNoKey(g) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::RobotControl) != "Y") return;
   ship.control = 1;
   owner.credits -= kRobotControlPrice;
   g.screen.printText("Robots installed..", true);
@@ -139,7 +139,7 @@ void buyShip(Game& g, const ShipOffer& offer) {
                       "The " + std::string(offer.name) + " will cost " + priceText(offer.price) + " credits, you have",
                       owner.credits);
   s.printText("Do you want it? ", false);
-  if (readYesNoKey(g) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::BuyShip) != "Y") return;
   g.state.turnUsed = true;
   deliverShip(g, g.state.ship[g.state.currentPlayer][slot], offer);
 }
@@ -151,7 +151,7 @@ void visitSpacePort(Game& g) {
   std::string key;
   do {
     printSpacePortMenu(g);
-    key = readMenuKey(g);
+    key = readMenuKey(g, WaitPlace::SpacePortMenu);
     echoMenuKey(g, key);
     if (key == "1") unloadCargoAtSpacePort(g);
     if (key == "2") repairShip(g, kSpacePortRepairPrice);

@@ -50,7 +50,7 @@ void visitStarPort(Game& g) {
   std::string key;
   do {
     printStarPortMenu(g);
-    key = readMenuKey(g);
+    key = readMenuKey(g, WaitPlace::StarPortMenu);
     echoMenuKey(g, key);
     if (key == "1") sellCargoAtStarPort(g);
     if (key == "2") repairShip(g, kStarPortRepairPrice);

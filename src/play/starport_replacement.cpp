@@ -35,9 +35,8 @@ void buildStarPort(Game& g, Player& owner, float price) {
   g.state.turnUsed = true;
 }
 
-// The Space Port's place, the other player's StarPort (standing or not), any
-// planet, or farther than 60 from (0, 0). Written so that a value that is not
-// a number is refused.
+}  // namespace
+
 bool portLocationAllowed(const GameState& state, float x, float y) {
   // Mended: a place between cells is refused like the others. Ships stand only
   // on whole cells, so a StarPort built between them could never be docked at.
@@ -49,8 +48,6 @@ bool portLocationAllowed(const GameState& state, float x, float y) {
     if (x == state.planet[w].x && y == state.planet[w].y) return false;
   return std::sqrt(x * x + y * y) <= kMaxDistanceFromSpacePort;
 }
-
-}  // namespace
 
 void replaceStarPort(Game& g) {
   Screen& s = g.screen;
@@ -64,11 +61,11 @@ void replaceStarPort(Game& g) {
   // at only after the second answer.
   printReplacementOffer(g, owner);
   s.printText("Do you want it? ", false);
-  if (readYesNoKey(g) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::ReplacePort) != "Y") return;
   s.printText("Do you want to pay the extra " + priceText(kRelocatePrice - kRebuildPrice) +
                   " credits to choose a new location? ",
               false);
-  const bool relocate = readYesNoKey(g) == "Y";
+  const bool relocate = readYesNoKey(g, WaitPlace::RelocatePort) == "Y";
   const float price = relocate ? kRelocatePrice : kRebuildPrice;
   if (owner.credits < price) {
     s.printText("YOU CAN'T AFFORD ONE!!!", true);
@@ -94,7 +91,8 @@ PortLocation enterPortLocation(Game& g) {
     s.printText("Enter new location:  (in the format: #,#)", true);
     s.printText("(Note- must be within a distance of 60 from 0,0 and", true);
     s.printText("cannot be placed at a location containing a star or another base)", true);
-    const std::vector<Item> items = s.inputLine("Location", {InputKind::Number, InputKind::Number});
+    const std::vector<Item> items = s.inputLine("Location", {InputKind::Number, InputKind::Number},
+                                                  InputScreen::Scrolling, WaitPlace::PortLocation);
     if (items.size() < 2) continue;
     const float* x = std::get_if<float>(&items[0]);
     const float* y = std::get_if<float>(&items[1]);

@@ -111,7 +111,9 @@ std::string Screen::readTypedLine(bool stayOnRow) {
 }
 
 std::vector<Item> Screen::inputLine(const std::string& prompt, const std::vector<InputKind>& kinds,
-                                    InputScreen screen) {
+                                    InputScreen screen, WaitPlace place) {
+  setWait(place);
+  wait_.line = true;
   if (screen == InputScreen::Scrolling) {
     for (;;) {
       printText(prompt + "? ", false);
@@ -148,12 +150,12 @@ std::vector<Item> Screen::inputLine(const std::string& prompt, const std::vector
   }
 }
 
-float Screen::inputNumber(const std::string& prompt, InputScreen screen) {
-  return std::get<float>(inputLine(prompt, {InputKind::Number}, screen).front());
+float Screen::inputNumber(const std::string& prompt, InputScreen screen, WaitPlace place) {
+  return std::get<float>(inputLine(prompt, {InputKind::Number}, screen, place).front());
 }
 
-std::string Screen::inputString(const std::string& prompt, InputScreen screen) {
-  return std::get<std::string>(inputLine(prompt, {InputKind::String}, screen).front());
+std::string Screen::inputString(const std::string& prompt, InputScreen screen, WaitPlace place) {
+  return std::get<std::string>(inputLine(prompt, {InputKind::String}, screen, place).front());
 }
 
 }  // namespace vastaron

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "screen/files.h"
+#include "screen/key_wait.h"
 #include "screen/palette.h"
 #include "screen/picture.h"
 #include "screen/random.h"
@@ -171,16 +172,27 @@ class Screen {
   bool keyRunning(int n) const;
   // Step boundary: runs any pending handler. inkey() and the line editor call it.
   void checkTraps();
+  // True while a function key's handler runs: what it waits on belongs to the
+  // person who pressed the key.
+  bool functionKeyRunning() const;
+
+  // What the game waits on, named by the key reader that polls (see
+  // key_wait.h). A function key's handler waits on its own; when it returns,
+  // the interrupted wait is named again.
+  void setWait(WaitPlace place, std::string accepts = "", bool upperCased = false);
+  const KeyWait& keyWait() const { return wait_; }
 
   // The line editor: prints prompt + "? ", reads a line with Backspace editing
   // until Enter (at most 255 characters), then parses comma-separated items of
   // the kinds asked for. On a mismatch prints "Redo from start" on a new line and
   // asks again. After Enter the cursor is on the next line. On a Fixed screen
-  // see InputScreen.
+  // see InputScreen. `place` names the prompt for the wait record.
   std::vector<Item> inputLine(const std::string& prompt, const std::vector<InputKind>& kinds,
-                              InputScreen screen = InputScreen::Scrolling);
-  float inputNumber(const std::string& prompt, InputScreen screen = InputScreen::Scrolling);
-  std::string inputString(const std::string& prompt, InputScreen screen = InputScreen::Scrolling);
+                              InputScreen screen = InputScreen::Scrolling, WaitPlace place = WaitPlace::Line);
+  float inputNumber(const std::string& prompt, InputScreen screen = InputScreen::Scrolling,
+                    WaitPlace place = WaitPlace::Line);
+  std::string inputString(const std::string& prompt, InputScreen screen = InputScreen::Scrolling,
+                          WaitPlace place = WaitPlace::Line);
 
   // ---- sound -------------------------------------------------------------
   // A square tone in hertz for ticks of 1/18.2 second; returns at once, a
@@ -247,6 +259,7 @@ class Screen {
     bool running = false;
   };
   std::array<Trap, 11> traps_{};
+  KeyWait wait_;
 
   Random random_;
   SequentialFiles files_;

@@ -34,12 +34,13 @@ std::string whole(float value) {
 
 std::string statusLine(const StatusInputs& in) {
   std::string line = "Vastaron";
+  if (!in.computer.empty()) line += " - " + in.computer;
   const GameState* s = in.state;
   if (s && s->currentPlayer >= 1 && s->currentPlayer <= kPlayers) {
     line += " - Player " + std::to_string(s->currentPlayer);
     // The slot only while its ship takes its turn; the shipyard and the end
     // of a round belong to no ship.
-    if (s->shipTurnActive == 1 && s->currentShip >= 1 && s->currentShip <= kMaxShips)
+    if (s->shipTurnActive && s->currentShip >= 1 && s->currentShip <= kMaxShips)
       line += " - ship " + std::to_string(s->currentShip);
     line += " - " + whole(s->player[s->currentPlayer].credits) + " credits";
   }
@@ -51,17 +52,24 @@ std::string statusLine(const StatusInputs& in) {
 std::string StatusWatch::line(const Screen& screen, bool waiting) {
   StatusInputs in;
   in.state = game_ ? &game_->state : nullptr;
+  if (computer_) in.computer = computer_();
   if (waiting) {
     if (textStale_) {
       textStale_ = false;
       pageText_ = lower(pageText(screen.visiblePage()));
     }
     in.pageAsksForKey = pageText_.find("key") != std::string::npos;
-    // Until the key readers name their waits, the options box is known by
-    // its lines on the screen.
-    if (pageText_.find("9-restart") != std::string::npos && pageText_.find("0-quit") != std::string::npos) {
-      in.wait = StatusWait::OptionsBox;
-      in.keys = "1590";
+    switch (screen.keyWait().place) {
+      case WaitPlace::OptionsBox:
+        in.wait = StatusWait::OptionsBox;
+        in.keys = screen.keyWait().accepts;
+        break;
+      // The waits any key ends: a message, the title, the overview, the end.
+      case WaitPlace::AnyKey:
+      case WaitPlace::Title:
+      case WaitPlace::Overview:
+      case WaitPlace::GameOver: in.wait = StatusWait::AnyKey; break;
+      default: break;
     }
   }
   return note_.empty() ? statusLine(in) : statusLine(in) + " - " + note_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/common/program_loop.h"
@@ -24,9 +25,11 @@ struct StatusInputs {
   StatusWait wait = StatusWait::Busy;
   std::string keys;          // the keys the options box takes
   bool pageAsksForKey = false;  // the screen itself says to press a key
+  std::string computer;      // "player 2: computer" and the like, "" for none
 };
 
-// "Vastaron - Player 1 - ship 3 - 36500 credits - press a key"
+// "Vastaron - Player 1 - ship 3 - 36500 credits - press a key", with who the
+// computer plays after the name: "Vastaron - player 2: computer - Player 1 ..."
 std::string statusLine(const StatusInputs& in);
 
 // Follows one screen for a host, which calls `shown` whenever it shows a
@@ -36,6 +39,8 @@ class StatusWatch {
  public:
   // The game that runs now (a host's program sets it), or null.
   void follow(const Game* game) { game_ = game; }
+  // Who the computer plays, asked at every line.
+  void computerSays(std::function<std::string()> who) { computer_ = std::move(who); }
   void shown() { textStale_ = true; }
   // A note the line ends with, such as the state of a network game; "" for none.
   void setNote(std::string note) { note_ = std::move(note); }
@@ -43,6 +48,7 @@ class StatusWatch {
 
  private:
   const Game* game_ = nullptr;
+  std::function<std::string()> computer_;
   std::string note_;
   bool textStale_ = true;
   std::string pageText_;

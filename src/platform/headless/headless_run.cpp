@@ -69,11 +69,18 @@ int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program
   int snapshots = 0;
   KeyScriptSource scriptKeys(std::move(script), [&] { writeSnapshot(*screen, settings.outDirectory, ++snapshots); });
   std::optional<ReplaySource> replayKeys;
+  std::optional<ComputerKeys> computer;
   if (settings.replay) {
     replayKeys.emplace(settings.replay->keys);
     journal.addSource(*replayKeys);
   } else if (network) {
     network->attach(journal, &scriptKeys);
+  } else if (settings.computer) {
+    // The computer types for its players, the script for the others.
+    ComputerSettings headless = *settings.computer;
+    headless.delayMs = 0;  // headless never waits
+    computer.emplace(headless, *screen, &scriptKeys);
+    journal.addSource(*computer);
   } else {
     journal.addSource(scriptKeys);
   }
@@ -84,7 +91,12 @@ int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program
   const GamePaths paths{settings.gameDirectory, settings.dataDirectory};
 
   ProgramOutcome outcome;
-  bool failed = !runGamesReporting(*screen, paths, seed, network ? network->wrap(program) : program, outcome, err);
+  const ProgramFunction played = [&](Game& g) {
+    if (computer) computer->attach(&g);
+    program(g);
+  };
+  bool failed = !runGamesReporting(*screen, paths, seed, network ? network->wrap(played) : played, outcome, err);
+  if (computer) computer->attach(nullptr);
   if (network) network->finish(failed ? "failed" : endedLine(outcome.reason));
 
   if (!failed && replayKeys && replayKeys->keysLeft() > 0) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/common/computer_keys.h"
 #include "platform/common/network_play.h"
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
@@ -20,6 +21,7 @@ struct HeadlessSettings {
   std::optional<std::string> keysFile;  // or a file holding it
   std::optional<Recording> replay;      // or a recorded game (its seed wins)
   std::optional<std::string> recordFile;  // write the keys pressed here
+  std::optional<ComputerSettings> computer;  // players the computer plays
   std::string gameDirectory = ".";
   std::string outDirectory = ".";
   std::string dataDirectory;

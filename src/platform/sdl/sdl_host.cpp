@@ -334,7 +334,7 @@ void SdlHost::poll(Screen& screen, int emptyPolls) {
     frameIfDue();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
-  } else if (emptyPolls < kWaitingPolls) {
+  } else if (emptyPolls < kWaitingPolls || (options_.keyComingSoon && options_.keyComingSoon())) {
     // Never sleep while keys could be waiting: only a game that keeps finding
     // the keyboard empty is waiting for the player.
     SDL_Event e;
@@ -418,6 +418,13 @@ void SdlHost::handleKeyDown(const SDL_KeyboardEvent& key) {
   suppressText_.clear();
   if (sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
     if (!key.repeat) toggleFullscreen();
+    return;
+  }
+  if (sc == SDL_SCANCODE_F2) {  // the window's, never the game's
+    if (!key.repeat && options_.onF2) {
+      options_.onF2();
+      updateTitle();
+    }
     return;
   }
   if (sc == SDL_SCANCODE_F12) {  // the window's, never the game's

@@ -36,6 +36,13 @@ struct SdlHostOptions {
   StatusWatch* status = nullptr;       // the title's status line
   std::string pictureDirectory = ".";  // where F12 saves the screen
   std::string iconArtFile;             // the picture file the icon is drawn from
+  // F2, never the game's: hands the player on turn to the computer or back
+  // (the status line in the title says who plays what).
+  std::function<void()> onF2;
+  // True when a source will press a key within a few polls without waiting
+  // for the clock (the computer with no delay): the window then does not
+  // sleep a frame between polls.
+  std::function<bool()> keyComingSoon;
 };
 
 class SdlHost : public Host {

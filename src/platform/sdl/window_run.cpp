@@ -88,6 +88,16 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
       });
       journal.addSource(*replayKeys);
     }
+    // The computer is always there for F2, with no players unless asked;
+    // not in a replay, which holds its keys, nor in a game with another
+    // machine, whose keys must be the same on both sides.
+    ComputerKeys computer(settings.computer, *screen);
+    if (!settings.replay && !network) {
+      journal.addSource(computer);
+      options.onF2 = [&computer] { computer.togglePlayerOnTurn(); };
+    }
+    status.computerSays([&computer] { return computer.whoPlays(); });
+    options.keyComingSoon = [&computer, &settings] { return settings.computer.delayMs == 0 && computer.answersNow(); };
     if (recorder) journal.addListener(*recorder);
     SdlHost host(*screen, journal, std::move(options));
     screen->setHost(&host);
@@ -98,8 +108,13 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
     }
     const GamePaths paths{settings.gameDirectory, settings.dataDirectory};
     ProgramOutcome outcome;
-    ProgramFunction played = followedBy(status, network ? network->wrap(program) : program);
+    const ProgramFunction withComputer = [&](Game& g) {
+      computer.attach(&g);
+      program(g);
+    };
+    ProgramFunction played = followedBy(status, network ? network->wrap(withComputer) : withComputer);
     if (!runGamesReporting(*screen, paths, seed, played, outcome, err)) result = kExitFailure;
+    computer.attach(nullptr);
     if (network) network->finish(result != kExitOk ? "failed" : endReason(outcome.reason));
     screen->setHost(nullptr);
     if (replayKeys && replayKeys->keysLeft() > 0)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/common/computer_keys.h"
 #include "platform/common/network_play.h"
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
@@ -35,6 +36,8 @@ struct WindowSettings {
   // When set, the run's end leaves screen.txt, screen.png, sound.txt and
   // state.sav here, as a headless run does.
   std::optional<std::string> outDirectory;
+  // The players the computer plays from the start (F2 hands over more).
+  ComputerSettings computer;
   // A game with another machine (not owned): its seed is the game's, and the
   // keyboard types only while it is this side's turn.
   NetworkPlay* network = nullptr;

@@ -66,6 +66,8 @@ namespace vastaron {
 
 namespace {
 
+constexpr int kF2ScanCode = 60;
+
 std::string keyString(int code) {
   if (code >= 256) return extendedKey(code - 256);
   return std::string(1, static_cast<char>(code));
@@ -75,7 +77,13 @@ std::string keyString(int code) {
 
 void WebHost::poll(Screen& screen, int emptyPolls) {
   typed_.clear();
-  for (int code = web_next_key(); code >= 0; code = web_next_key()) typed_.push_back(keyString(code));
+  for (int code = web_next_key(); code >= 0; code = web_next_key()) {
+    if (code == 256 + kF2ScanCode && onF2_) {  // the page's, never the game's
+      onF2_();
+      continue;
+    }
+    typed_.push_back(keyString(code));
+  }
   journal_.poll(screen, emptyPolls, typed_);
   if (emptyPolls < kWaitingPolls) return;
   if (present(screen)) quietWaits_ = 0;
@@ -84,7 +92,7 @@ void WebHost::poll(Screen& screen, int emptyPolls) {
   // Nothing in the game moves without a key, and a key wakes the wait at once:
   // after a second of an unchanged screen the page checks in less often. A
   // replay keeps a frame's pace, as in the window.
-  if (journal_.keyboardHeld()) quietWaits_ = 0;
+  if (journal_.keyboardHeld() || (computerPlays_ && computerPlays_())) quietWaits_ = 0;
   web_wait_key_or_frame(++quietWaits_ < 60 ? 16 : 100);
 }
 

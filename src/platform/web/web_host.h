@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ class WebHost : public Host {
   void poll(Screen& screen, int emptyPolls) override;
   void tone(float frequency, float ticks) override;
   void textMode(Screen& screen) override;
+  // F2, kept out of the game: hands the player on turn to the computer or
+  // back (the status line in the title says who plays what).
+  void onF2(std::function<void()> call) { onF2_ = std::move(call); }
+  // True while the computer answers the game's wait: the page keeps a
+  // frame's pace for it.
+  void whileComputerPlays(std::function<bool()> plays) { computerPlays_ = std::move(plays); }
 
  private:
   bool present(const Screen& screen);  // false when nothing changed
@@ -39,6 +46,8 @@ class WebHost : public Host {
   std::uint64_t savedFingerprint_ = 0;
   bool fingerprintKnown_ = false;
   int quietWaits_ = 0;
+  std::function<void()> onF2_;
+  std::function<bool()> computerPlays_;
 };
 
 // Gives the page its icon, drawn from the picture file at `artFile`.

@@ -13,6 +13,9 @@
 #include <string>
 
 #include "flow/startup.h"
+#include "platform/common/computer_keys.h"
+#include "state/game.h"
+#include "state/save_records.h"
 #include "platform/common/key_journal.h"
 #include "platform/common/key_sources.h"
 #include "platform/common/program_loop.h"
@@ -58,6 +61,22 @@ EM_ASYNC_JS(int, web_fetch_replay, (int limit, char** text, int* length), {
   HEAP32[text >> 2] = p;
   HEAP32[length >> 2] = bytes.length;
   return status;
+});
+
+// The computer's players from the page address's "computer" parameter (1, 2
+// or both): a bit for each; its level from "computer-level" (1 for easy) and
+// its pause between keys from "computer-delay" (milliseconds, -1 for none).
+EM_JS(int, web_computer_players, (), {
+  const v = new URLSearchParams(location.search).get('computer');
+  return v === '1' ? 1 : v === '2' ? 2 : v === 'both' ? 3 : 0;
+});
+EM_JS(int, web_computer_easy, (), {
+  return new URLSearchParams(location.search).get('computer-level') === 'easy' ? 1 : 0;
+});
+EM_JS(int, web_computer_delay, (), {
+  const v = new URLSearchParams(location.search).get('computer-delay');
+  const n = v === null ? -1 : Number(v);
+  return Number.isInteger(n) && n >= 0 && n <= 60000 ? n : -1;
 });
 
 EM_JS(void, web_replay_news, (const char* state, const char* text), {
@@ -151,7 +170,20 @@ int main() {
   }
   showPageIcon(std::string(kDataDirectory) + "/VASTARON.DAT");
   StatusWatch status;
+  // The computer, always there for F2; ?computer=2 and the like give it its
+  // players from the start.
+  const int players = web_computer_players();
+  const int delay = web_computer_delay();
+  ComputerSettings settings{(players & 1) != 0, (players & 2) != 0,
+                            web_computer_easy() ? opponent::Level::Easy : opponent::Level::Normal,
+                            delay >= 0 ? delay : kDefaultComputerDelayMs};
+  ComputerKeys computer(settings, screen);
+  static ComputerKeys* computerOfPage = &computer;
+  if (!replayKeys) journal.addSource(computer);
   WebHost host(journal, status, kSaveDirectory);
+  host.onF2([&computer] { computer.togglePlayerOnTurn(); });
+  host.whileComputerPlays([&computer] { return computer.answersNow(); });
+  status.computerSays([&computer] { return computer.whoPlays(); });
   screen.setHost(&host);
   screen.setDirectory(kSaveDirectory);
   // The same start-up, play and restart loop as the desktop program; the
@@ -162,6 +194,7 @@ int main() {
   try {
     runGames(screen, paths, seed, followedBy(status, [](Game& game) {
                currentGame = &game;
+               computerOfPage->attach(&game);
                runProgram(game);
              }));
   } catch (const std::exception& e) {
@@ -170,6 +203,7 @@ int main() {
     std::fprintf(stderr, "vastaron: error: unexpected exception\n");
   }
   currentGame = nullptr;
+  computer.attach(nullptr);
   if (replayKeys && replayKeys->keysLeft() > 0)
     std::fprintf(stderr, "vastaron: the game ended with %zu recorded keys not played\n", replayKeys->keysLeft());
   if (recorder && !recorder->finish())

@@ -1,0 +1,68 @@
+// What the computer player does at its own StarPort, on a planet, at the
+// Galactic Space Port and in the shipyard: each menu's next key, the answers
+// to their questions and the lines it types.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "state/game_state.h"
+#include "opponent/board.h"
+#include "opponent/level.h"
+#include "screen/key_wait.h"
+
+namespace vastaron::opponent {
+
+struct MenuChoice {
+  std::string key;
+  const char* reason = "";
+  // What the visit is worth when it goes on with this key; 0 when the visit
+  // has nothing left to do.
+  float value = 0;
+  // The key spends the ship's action (a sale, a repair, a load, a purchase).
+  bool spends = false;
+};
+
+// The next key of a visit for the current ship, from the state. A visit never
+// ends with C unless the ship still has a use for its action; it never
+// presses an item the game would refuse.
+MenuChoice starPortChoice(const GameState& s, Level level);
+MenuChoice planetChoice(const GameState& s, Level level);
+MenuChoice spacePortChoice(const GameState& s, Level level);
+// What docking or landing where the current ship stands is worth now, and
+// whether the visit spends the action (else the ship acts afterwards).
+MenuChoice visitWorth(const GameState& s, Level level);
+
+// Armor points to repair at this price: as many as needed and affordable.
+int repairCount(const GameState& s, float pricePerPoint);
+// A legal place for a new StarPort: far from the enemy's ships, near ours.
+Cell newPortPlace(const GameState& s);
+// Whether a new StarPort is worth a chosen place (the old one is under fire).
+bool wantsNewPortPlace(const GameState& s);
+
+// Where a ship's cargo sells best: its own StarPort or the Space Port, net of
+// the turns it takes to get there.
+struct Market {
+  Cell at;
+  bool home = false;
+  float net = 0;
+};
+std::optional<Market> bestMarket(const Board& b, const Unit& u);
+
+// A design for the shipyard.
+struct Design {
+  int pods = 0;
+  std::array<char, 5> pod{};  // pod[1..pods]: 'L', 'M', 'C'
+  bool retros = false;
+  bool robot = false;
+  float cost = 0;
+};
+// What the player should buy now, if anything.
+std::optional<Design> wantedDesign(const GameState& s, int player, Level level);
+// The shipyard's next key for its design screen (and its sub-menus).
+std::string shipyardKey(const GameState& s, int player, WaitPlace place, Level level);
+// A name from the game's table for a new ship, without the "S.S. " prefix.
+std::string christening(int player, int slot);
+
+}  // namespace vastaron::opponent

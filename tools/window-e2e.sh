@@ -355,7 +355,14 @@ cd "$ROOT"
 grep -q "saved games of before are in $WORK/old (VASTARON.SV4)" "$WORK/$RUN.err" \
   || fail "not told about the saves of before: $(cat "$WORK/$RUN.err")"
 [ -d "$GAME_DATA_HOME/vastaron" ] || fail "no data folder was made"
-xprop -id "$WID" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no icon"
+# The icon property may reach the X server a moment after the ready line
+# (the GL path flushes the window's requests with its own frames).
+has_icon=0
+for _ in $(seq 1 50); do
+  xprop -id "$WID" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (64 x 64)' && { has_icon=1; break; }
+  sleep 0.1
+done
+[ "$has_icon" = 1 ] || fail "the window has no icon"
 title_is "Vastaron"
 xdotool key F3 F4 F4 F5 space
 expect_keys 1

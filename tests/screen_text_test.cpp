@@ -142,6 +142,34 @@ TEST(ScreenText, ReaderKnowsTheGlyphsAndMarksTheRest) {
   EXPECT_EQ(toUtf8(U'\u2554'), "\xe2\x95\x94");
 }
 
+// Each character round-trips; anything that is not well-formed UTF-8 gives
+// kNotUtf8 and moves on by one byte.
+TEST(Utf8, DecodesWhatItEncodesAndStepsOverBadBytesOneAtATime) {
+  for (const char32_t c : {U'A', U'\u00E9', U'\u00FF', U'\u2591', U'\uFFFD', U'\U0001F680'}) {
+    const std::string text = toUtf8(c);
+    std::size_t at = 0;
+    EXPECT_EQ(nextCodePoint(text, at), c);
+    EXPECT_EQ(at, text.size());
+  }
+  const char* bad[] = {
+      "\x80",              // a continuation byte alone
+      "\xC3",              // a lead byte at the end
+      "\xC3" "A",          // a lead byte before a plain one
+      "\xC0\x80",          // an overlong form of 0
+      "\xE0\x80\xAF",      // an overlong form of '/'
+      "\xED\xA0\x80",      // a surrogate
+      "\xF4\x90\x80\x80",  // beyond U+10FFFF
+      "\xFF",
+  };
+  for (const char* b : bad) {
+    std::size_t at = 0;
+    EXPECT_EQ(nextCodePoint(b, at), kNotUtf8) << b;
+    EXPECT_EQ(at, 1u) << b;
+  }
+  EXPECT_EQ(characterLength("\xe2\x95\x94x", 0), 3u);
+  EXPECT_EQ(characterLength("\xe2\x95", 0), 1u);
+}
+
 TEST(ScreenText, ReaderShowsBoxDrawingAsUnicode) {
   ScreenFixture f;
   f.screen.printText("\xc9\xcd\xbb\xba\xc8\xbc\xc4", true);

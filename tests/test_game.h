@@ -14,6 +14,7 @@
 #include "screen/host.h"
 #include "screen/program_end.h"
 #include "screen/text_reader.h"
+#include "screen/utf8.h"
 #include "state/game.h"
 
 namespace vastaron::testing {
@@ -72,8 +73,7 @@ inline std::string trimRight(std::string s) {
 inline std::vector<std::string> cellsOf(const std::string& row) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < row.size();) {
-    const auto c = static_cast<unsigned char>(row[i]);
-    const std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    const std::size_t n = characterLength(row, i);
     out.push_back(row.substr(i, n));
     i += n;
   }

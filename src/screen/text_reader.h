@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screen/screen.h"
+#include "screen/utf8.h"
 
 namespace vastaron {
 
@@ -21,6 +22,5 @@ std::vector<std::string> readTextGrid(const Page& page);
 std::string pageText(const Page& page);
 // Unicode code point shown for a code page 437 code.
 char32_t cp437ToUnicode(std::uint8_t ch);
-std::string toUtf8(char32_t c);
 
 }  // namespace vastaron

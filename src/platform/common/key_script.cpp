@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "screen/screen.h"
+#include "screen/utf8.h"
 
 namespace vastaron {
 namespace {
@@ -100,25 +101,15 @@ std::vector<ScriptStep> namedSteps(std::string_view body) {
 // that character; any other byte is a key press of itself (a Latin-1 file).
 // Returns the bytes consumed.
 std::size_t plainKey(std::string_view text, std::size_t at, std::string& key) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if ((lead == 0xC2 || lead == 0xC3) && at + 1 < text.size()) {
-    const auto next = static_cast<unsigned char>(text[at + 1]);
-    if ((next & 0xC0) == 0x80) {
-      key = std::string(1, static_cast<char>(((lead & 0x1F) << 6) | (next & 0x3F)));
-      return 2;
-    }
+  std::size_t next = at;
+  const char32_t c = nextCodePoint(text, next);
+  if (next - at > 1) {
+    if (c > 0xFF) throw std::invalid_argument("key script: a character beyond Latin-1 cannot be typed");
+    key = std::string(1, static_cast<char>(c));
+    return next - at;
   }
-  if (lead >= 0xC4 && lead <= 0xF4 && at + 1 < text.size() &&
-      (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80)
-    throw std::invalid_argument("key script: a character beyond Latin-1 cannot be typed");
   key = std::string(1, text[at]);
   return 1;
-}
-
-// The UTF-8 form of a character in the Latin-1 range.
-std::string utf8(unsigned char c) {
-  if (c < 0x80) return std::string(1, static_cast<char>(c));
-  return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
 }
 
 }  // namespace
@@ -130,7 +121,7 @@ std::string keyScriptText(const std::string& key) {
   if (key.size() == 1) {
     const auto c = static_cast<unsigned char>(key[0]);
     if (c == '{') return "{{";
-    if ((c > 0x20 && c < 0x7F) || c >= 0xA0) return utf8(c);
+    if ((c > 0x20 && c < 0x7F) || c >= 0xA0) return toUtf8(c);
     return "{#" + std::to_string(c) + "}";
   }
   // No host delivers any other key: every extended key it sends is named.

@@ -20,6 +20,7 @@
 #include "platform/common/screenshot.h"
 #include "platform/sdl/display_facts.h"
 #include "screen/program_end.h"
+#include "screen/utf8.h"
 
 namespace vastaron {
 namespace {
@@ -469,18 +470,10 @@ void SdlHost::handleText(const char* utf8) {
   suppressText_.clear();
   // Characters in the Latin-1 range are keys of their own code; others cannot
   // be typed into the game.
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p) {
-    std::uint32_t cp = 0;
-    int extra = 0;
-    if (*p < 0x80) cp = *p;
-    else if ((*p & 0xE0) == 0xC0) cp = *p & 0x1F, extra = 1;
-    else if ((*p & 0xF0) == 0xE0) cp = *p & 0x0F, extra = 2;
-    else if ((*p & 0xF8) == 0xF0) cp = *p & 0x07, extra = 3;
-    else cp = 0xFFFFFFFF;
-    ++p;
-    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) cp = (cp << 6) | (*p & 0x3F);
-    if (extra == 0 && cp >= 0x20 && cp <= 0xFF && cp != 0x7F) queueKey(std::string(1, static_cast<char>(cp)));
+  const std::string_view text(utf8);
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t c = nextCodePoint(text, at);
+    if (c >= 0x20 && c <= 0xFF && c != 0x7F) queueKey(std::string(1, static_cast<char>(c)));
   }
 }
 

@@ -56,28 +56,13 @@ TEST(GameE2E, SeededStartShowsPlayerOnesFirstShip) {
   const SnapHost::Snap& menu = t.snap.snaps[2];
   const GameState& s = t.state;
   const Ship& first = s.ship[1][1];
-  const std::vector<std::string> expected = {
-      "Player 1",
-      "SHIP #: 1",
-      "NAME: " + first.name,
-      "SHIP TYPE: Ordanance Ship",
-      "Pods: C M",
-      "Pod #:  2",
-      "Cargo:  0",
-      "Cargo val:  0",
-      "Armor:  8/ 8",
-      "Location: " + formatNumber(first.x) + "," + formatNumber(first.y),
-      "Retros: No",
-      "Control: Human",
-      "Speed: 7",
-      "",
-      "───────────────────────────────────",
-      "0-SKIP",
-      "1-FIRE RETROS (If you have them)",
-      "2-MOVE",
-      "3-ATTACK",
-      "4-JETTISON CARGO",
-  };
+  const std::vector<std::string> expected = testing::joinRows({
+      {"Player 1"},
+      testing::shipRows({1, first.name, "Ordanance Ship", "C M", " 2", " 0", " 0", " 8/ 8",
+                formatNumber(first.x) + "," + formatNumber(first.y), 7}),
+      {""},
+      testing::kActionMenuRows,
+  });
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(t.panel(menu, static_cast<int>(i) + 2), expected[i]) << "row " << i + 2;
   EXPECT_EQ(first.name.substr(0, 5), "S.S. ");

@@ -42,21 +42,10 @@ TEST(ShipData, ABoughtScoutOnTheSpacePort) {
   s.armor = 4;
   s.typeName = "Battleship";  // a stale type name is worked out afresh
   s.pod = {"", "M", "M", "", ""};  // codes beyond the pod count are ignored
-  const std::vector<std::string> expected = {"SHIP #: 3",
-                                             "NAME: S.S. Lantern",
-                                             "SHIP TYPE: Scout",
-                                             "Pods:",
-                                             "Pod #:  0",
-                                             "Cargo:  0",
-                                             "Cargo val:  0",
-                                             "Armor:  4/ 4",
-                                             "Location:  0, 0",
-                                             "Retros: No",
-                                             "Control: Human",
-                                             "Speed: 9",
-                                             "",
-                                             "Press any key to continue...",
-                                             ""};
+  const std::vector<std::string> expected = testing::joinRows({
+      testing::shipRows({3, "S.S. Lantern", "Scout", "", " 0", " 0", " 0", " 4/ 4", " 0, 0", 9}),
+      {"", "Press any key to continue...", ""},
+  });
   EXPECT_EQ(t.page(), expected);
   EXPECT_EQ(t.ship().typeName, "Scout");
   EXPECT_FALSE(t.state.turnUsed);

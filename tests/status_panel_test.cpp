@@ -44,29 +44,13 @@ TEST(StatusPanel, PrintsEveryRowOfTheShipRecordAndTheMenu) {
   f.ship().cargo = 40;
   f.ship().cargoValue = 2.75f;
   drawShipPanel(f.game);
-  const std::vector<std::string> expected = {
-      "Player 1",
-      "SHIP #: 1",
-      "NAME: S.S. Fixture",
-      "SHIP TYPE: Ordanance Ship",
-      "Pods: C M",
-      "Pod #:  2",
-      "Cargo:  40",
-      "Cargo val:  2.75",
-      "Armor:  6/ 8",
-      "Location:  12,-5",
-      "Retros: No",
-      "Control: Human",
-      "Speed: 7",
-      "",
-      "───────────────────────────────────",
-      "0-SKIP",
-      "1-FIRE RETROS (If you have them)",
-      "2-MOVE",
-      "3-ATTACK",
-      "4-JETTISON CARGO",
-      "",
-  };
+  const std::vector<std::string> expected = testing::joinRows({
+      {"Player 1"},
+      testing::shipRows({1, "S.S. Fixture", "Ordanance Ship", "C M", " 2", " 40", " 2.75", " 6/ 8", " 12,-5", 7}),
+      {""},
+      testing::kActionMenuRows,
+      {""},
+  });
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(f.panel(static_cast<int>(i) + 2), expected[i]) << "row " << i + 2;
   EXPECT_EQ(f.ship().typeName, "Ordanance Ship");
 }

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +92,44 @@ inline std::string columnsOf(const std::string& row, int first, int last) {
 // The status panel's text on a row: columns 45 to 79 (column 80 holds the
 // panel's right-hand line), trailing blanks removed.
 inline std::string panelText(const std::string& row) { return trimRight(columnsOf(row, 45, 79)); }
+
+// The ship rows of the status panel and of the Space Port's data page, from
+// "SHIP #:" to "Speed:", with each figure as the screen writes it after its
+// label (numbers in print form keep their sign blank: " 40", " 6/ 8").
+struct ShownShip {
+  int slot;
+  std::string name, type, pods, podCount, cargo, cargoValue, armor, location;
+  int speed;
+  std::string retros = "No", control = "Human";
+};
+inline std::vector<std::string> shipRows(const ShownShip& s) {
+  return {"SHIP #: " + std::to_string(s.slot),
+          "NAME: " + s.name,
+          "SHIP TYPE:" + (s.type.empty() ? "" : " " + s.type),
+          "Pods:" + (s.pods.empty() ? "" : " " + s.pods),
+          "Pod #: " + s.podCount,
+          "Cargo: " + s.cargo,
+          "Cargo val: " + s.cargoValue,
+          "Armor: " + s.armor,
+          "Location: " + s.location,
+          "Retros: " + s.retros,
+          "Control: " + s.control,
+          "Speed: " + std::to_string(s.speed)};
+}
+// The rule and the action menu under the ship rows (no place to visit).
+inline const std::vector<std::string> kActionMenuRows = {
+    "───────────────────────────────────",
+    "0-SKIP",
+    "1-FIRE RETROS (If you have them)",
+    "2-MOVE",
+    "3-ATTACK",
+    "4-JETTISON CARGO",
+};
+inline std::vector<std::string> joinRows(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
 
 // A scripted host that also records what the player sees each time the game
 // waits for a key: the visible page's number and the text of the visible page

@@ -24,6 +24,7 @@
 #    and the options box, and the settings changed in play (size, sound) are
 #    kept in the config folder while the command line's are not; a broken
 #    settings file is warned about and the game starts.
+#  - F2 hands the player whose turn it is to the computer and takes them back;
 #  - on Xvfb, where GL could only run on the CPU, the window loads no GL
 #    unless a GL render driver is asked for.
 # Usage: tools/window-e2e.sh [BUILD-DIR]   (default: build)
@@ -428,6 +429,39 @@ game_wait_exit 10
 [ "$GAME_STATUS" = "0" ] || fail "the game with broken settings ended with '$GAME_STATUS'"
 echo "ok: a broken settings file is warned about and the game starts with the defaults"
 unset GAME_CONFIG_HOME GAME_DATA_HOME
+
+# ---- run 9: F2 hands the player whose turn it is to the computer, which
+# presses its keys through the same journal (the key log shows them), and F2
+# takes the player back; F2 itself never reaches the game.
+title_has() {
+  local want=$1 i now=""
+  for i in $(seq 1 100); do
+    now=$(xdotool getwindowname "$WID")
+    case "$now" in *"$want"*) return 0 ;; esac
+    sleep 0.1
+  done
+  fail "the window's title is '$now', without '$want'"
+}
+RUN=nine
+game_start "$RUN" --seed "$SEED" --dir "$WORK/game" --mute
+xdotool key space; expect_keys 1
+xdotool key space; expect_keys 2
+title_has "Player 1 - ship 1"
+xdotool key F2
+title_has "player 1: computer"
+expect_keys 3  # the computer's first key
+xdotool key F2
+for _ in $(seq 1 50); do
+  case "$(xdotool getwindowname "$WID")" in *computer*) sleep 0.1 ;; *) break ;; esac
+done
+case "$(xdotool getwindowname "$WID")" in *computer*) fail "F2 did not take the player back" ;; esac
+if grep -qx '0 60' "$WORK/$RUN.keys"; then fail "F2 reached the game"; fi
+xdotool key F1
+title_has "options box waiting"
+xdotool type 0
+game_wait_exit 10
+[ "$GAME_STATUS" = "0" ] || fail "run nine ended with '$GAME_STATUS'"
+echo "ok: F2 hands the turn to the computer, which plays through the key journal, and takes it back"
 
 # ---- run 5: fullscreen, under a window manager
 if wm_start; then

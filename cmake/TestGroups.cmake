@@ -58,7 +58,8 @@ if(TARGET vastaron_bench)
   vastaron_group_test(bench bench COMMAND vastaron_bench --benchmark_min_time=0.01)
 endif()
 
-vastaron_group_test(web web COMMAND "${_root}/tools/web-test.sh")
+# The page joins a game hosted by this build's program.
+vastaron_group_test(web web COMMAND "${_root}/tools/web-test.sh" "${CMAKE_CURRENT_BINARY_DIR}")
 vastaron_group_test(package package COMMAND "${_root}/tools/deb-test.sh")
 vastaron_group_test(fuzz fuzz COMMAND "${_root}/tools/fuzz.sh" 20)
 vastaron_group_test(monkey long COMMAND "${_root}/tools/monkey.sh" NEEDS sanitize-build)

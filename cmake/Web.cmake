@@ -5,11 +5,14 @@
 set(NODE_PATH_ENV "/usr/share/nodejs")
 
 # The web page shares the desktop program's start-up and restart loop, and its
-# key journal, record files and replays.
+# key journal, record files and replays; and network play's protocol and
+# session, which need no network library (the page's transport is the
+# browser's WebSocket, in platform/web).
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 foreach(common program_loop key_journal key_sources key_script record_file read_file status_line icon computer_keys)
   list(APPEND WEB_SOURCES src/platform/common/${common}.cpp)
 endforeach()
+list(APPEND WEB_SOURCES src/platform/net/net_protocol.cpp src/platform/net/net_session.cpp)
 add_executable(vastaron ${WEB_SOURCES})
 target_link_libraries(vastaron PRIVATE vastaron_game)
 set_target_properties(vastaron PROPERTIES SUFFIX ".js")
@@ -20,6 +23,7 @@ target_link_options(vastaron PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
+  -lwebsocket.js
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_vastaron_screen_text,_vastaron_state_text,_vastaron_record_text"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   "--preload-file=${CMAKE_CURRENT_SOURCE_DIR}/data/VASTARON.DAT@/data/VASTARON.DAT")

@@ -18,7 +18,9 @@ declare -A allowed=(
   [platform/common]="$game opponent platform/common"
   [platform/headless]="$game opponent platform/common platform/headless"
   [platform/sdl]="$game opponent platform/common platform/sdl"
-  [platform/web]="$game opponent platform/common platform/web"
+  # The page plays network games on the session of platform/net, whose
+  # headers are free of the network library, over a transport of its own.
+  [platform/web]="$game opponent platform/common platform/net platform/web"
   [platform/net]="$game opponent platform/common platform/net"
   [.]="$game opponent platform/common platform/headless platform/sdl platform/web platform/net ."
 )

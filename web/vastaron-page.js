@@ -197,6 +197,21 @@ var Module = (function () {
     replayStatus.dataset.state = state;
   };
 
+  // ---- network games (?join=HOST:PORT&code=CODE, ?watch=...) ---------------
+  const networkStatus = document.getElementById('network');
+  module.vastaronNetwork = function (state, text) {
+    networkStatus.textContent = text;
+    if (state === 'refused') {
+      recordLink.style.display = 'none';  // no game, nothing to record
+      networkStatus.textContent = 'The network game cannot be joined: ' + text + ' ';
+      const plain = document.createElement('a');
+      plain.href = location.pathname;
+      plain.textContent = 'Play on this page alone';
+      networkStatus.appendChild(plain);
+    }
+    networkStatus.dataset.state = state;
+  };
+
   // Keep the 4:3 shape at the largest size the window allows beside the bar.
   const bar = document.getElementById('bar');
   function fit() {

@@ -5,7 +5,6 @@
 // come out the same when written again.
 // libFuzzer options: -max_len=8192
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,11 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  std::ostringstream log;
+  std::string log;
+  const Teller tell = [&log](const std::string& line) { log = line; };
   {
     // The host: a greeting of the right code first, so the rest reaches play.
     testing::MemoryLink link;
-    NetSession host(link, settings(Side::host), log);
+    NetSession host(link, settings(Side::host), tell);
     KeyJournal journal;
     host.attach(journal);
     link.open(1);
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   {
     testing::MemoryLink link;
-    NetSession joiner(link, settings(Side::joiner), log);
+    NetSession joiner(link, settings(Side::joiner), tell);
     link.open(1);
     for (const std::string& line : lines) link.line(1, line);
     link.drop(1);

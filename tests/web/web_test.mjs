@@ -2,15 +2,18 @@
 // Debian's chromium, plays to a ship's panel, tries the keypad in the shipyard,
 // saves a game at the end of the round, reloads the page and restores it; then
 // downloads the record file of a game played in the page and replays it from
-// the page's address.
-//   node tests/web/web_test.mjs [build-web]
+// the page's address; then joins a game a headless program hosts and plays
+// player 2's turn in it.
+//   node tests/web/web_test.mjs [build-web] [vastaron]
+// The second is the native program that hosts the network game.
 import { chromium } from 'playwright-core';
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 
 const root = path.resolve(process.argv[2] || 'build-web');
+const nativeProgram = path.resolve(process.argv[3] || 'build-play/vastaron');
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
 function findChromium() {
@@ -124,6 +127,29 @@ async function playOutRound(page) {
       await press(page, ['Space']);
     else await page.waitForTimeout(50);
   }
+}
+
+// A headless program hosting a network game on a free port, typing `keys` as
+// player 1; resolves once it says its port.
+function startHost(code, keys) {
+  const dir = fs.mkdtempSync('/tmp/vastaron-web-host-');
+  const child = spawn(nativeProgram, ['--headless', '--host', '0', '--code', code, '--dir', dir, '--out', dir, '--keys', keys],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  const host = { child, dir, output: '', exit: null };
+  const collect = (data) => { host.output += data.toString(); };
+  child.stdout.on('data', collect);
+  child.stderr.on('data', collect);
+  host.ended = new Promise((resolve) => child.on('exit', (status) => { host.exit = status; resolve(status); }));
+  return new Promise((resolve, reject) => {
+    const until = Date.now() + 10000;
+    const look = () => {
+      const found = /hosting a game on port (\d+)/.exec(host.output);
+      if (found) { host.port = found[1]; resolve(host); return; }
+      if (host.exit !== null || Date.now() > until) { reject(new Error(`the host did not start:\n${host.output}`)); return; }
+      setTimeout(look, 20);
+    };
+    look();
+  });
 }
 
 const server = await serve();
@@ -279,6 +305,80 @@ try {
       return (r.state === 'failed' && r.text.includes(says)) || JSON.stringify(r);
     });
   }
+  // A network game: a headless program hosts it and types player 1's keys
+  // (the title, the overview, its four ships and the shipyard); the page
+  // joins as player 2 and types its turn. Then the host's key script is used
+  // up on player 1's next turn and it leaves; the page's game ends there too,
+  // in the state the host saved. A wrong code is refused first, and the host
+  // goes on waiting.
+  const networkState = () => page.evaluate(() => {
+    const s = document.getElementById('network');
+    return { state: s.dataset.state || '', text: s.textContent };
+  });
+  const host = await startHost('WEB42', '  0000Q');
+  try {
+    await page.goto(url + `?join=127.0.0.1:${host.port}&code=WRONG1`);
+    await waitFor(page, 'the refusal of a wrong code', async () => {
+      const r = await networkState();
+      return (r.state === 'refused' && r.text.includes('wrong game code')) || JSON.stringify(r);
+    });
+    await page.goto(url + `?join=127.0.0.1:${host.port}&code=web42`);
+    const turn = await waitForText(page, '0-SKIP', "player 2's first ship, after player 1's turn on the host");
+    if (!turn.includes('Player 2')) throw new Error(`not player 2's panel:\n${turn}`);
+    await waitFor(page, 'the network game in the title', async () =>
+      (await page.title()).includes('player 2 over the network, code WEB42') || await page.title());
+    // A reload in the middle of the turn comes back into the game: the host
+    // sends the game so far and the page plays it through to where it was.
+    await press(page, ['0', '0']);
+    const midTurn = await waitForText(page, 'SHIP #: 3', "player 2's third ship");
+    const midState = await stateText(page);
+    await page.reload();
+    await waitFor(page, 'the game so far after a reload', async () =>
+      ((await screenText(page).catch(() => '')) === midTurn && (await stateText(page)) === midState) || '');
+    for (;;) {
+      if (await page.isVisible('#ended')) break;
+      const screen = await screenText(page);
+      if (screen.includes('Q=Quit space station stuff')) await press(page, ['q']);
+      else if (screen.includes('0-SKIP') && screen.includes('Player 2')) await press(page, ['0']);
+      else await page.waitForTimeout(50);
+    }
+    if ((await host.ended) !== 0) throw new Error(`the host failed:\n${host.output}`);
+    if (!host.output.includes('ended: script') || host.output.includes('no longer agree'))
+      throw new Error(`the host did not end on its own turn:\n${host.output}`);
+    const hostState = fs.readFileSync(path.join(host.dir, 'state.sav'), 'utf8');
+    const pageState = await stateText(page);
+    if (!pageState.includes('\n') || pageState !== hostState)
+      throw new Error(`the page's game ended in another state than the host's:\n${pageState}\n---\n${hostState}`);
+    const news = await networkState();
+    if (news.state !== 'ended' || !news.text.includes('host has left')) throw new Error(`the page's network news: ${JSON.stringify(news)}`);
+  } finally {
+    host.child.kill();
+    fs.rmSync(host.dir, { recursive: true, force: true });
+  }
+  // A page watching a game whose host waits for its player 2 waits for the
+  // host (what that costs is measured), and says so when the host has gone.
+  const waited = await startHost('WEB43', '  ');
+  let watchingCpu = 0;
+  try {
+    await page.goto(url + `?watch=127.0.0.1:${waited.port}&code=WEB43`);
+    await waitForText(page, 'Press any key to continue...', 'the title of the watched game');
+    await waitFor(page, 'the watched game in the title', async () =>
+      (await page.title()).includes('watching over the network, code WEB43') || await page.title());
+    const watchCdp = await page.context().newCDPSession(page);
+    await watchCdp.send('Performance.enable');
+    const watchBusy = async () => (await watchCdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const start = await watchBusy();
+    await page.waitForTimeout(5000);
+    watchingCpu = ((await watchBusy()) - start) / 5 * 100;
+    await watchCdp.detach();
+    waited.child.kill('SIGKILL');
+    await waitFor(page, 'the lost host in the title', async () =>
+      (await page.title()).includes('lost the host; trying again') || await page.title());
+  } finally {
+    waited.child.kill('SIGKILL');
+    fs.rmSync(waited.dir, { recursive: true, force: true });
+  }
+
   // Quitting clears the screen, says the game has ended and offers a new one.
   await page.goto(url);
   await waitForText(page, 'Press any key to continue...', 'the title of the game to quit');
@@ -296,7 +396,7 @@ try {
   await waitForText(page, 'Press any key to continue...', 'the title of the new game');
   if (await page.isVisible('#ended')) throw new Error('the end message stays over the new game');
 
-  console.log(`web test passed: title after ${titleMs} ms; waiting at the action menu the page used ${waitingCpu.toFixed(2)}% of a core; keypad 5 and 1 ignored in the shipyard; game saved, reloaded and restored; a game's record file downloaded and replayed to the same end; title status, icon, sound keys kept and never the game's; the end of the game and a new one`);
+  console.log(`web test passed: title after ${titleMs} ms; waiting at the action menu the page used ${waitingCpu.toFixed(2)}% of a core; keypad 5 and 1 ignored in the shipyard; game saved, reloaded and restored; a game's record file downloaded and replayed to the same end; a network game joined, rejoined after a reload, player 2's turn played and ended in the host's state; a page watching a waiting host used ${watchingCpu.toFixed(2)}% of a core; title status, icon, sound keys kept and never the game's; the end of the game and a new one`);
 } catch (e) {
   failed = true;
   console.error('web test FAILED:', e.message);

@@ -19,7 +19,8 @@ constexpr auto kWelcomeWait = std::chrono::seconds(30);
 class Play : public NetworkPlay {
  public:
   Play(std::unique_ptr<WebSocketLink> link, SessionSettings settings, std::ostream& log)
-      : link_(std::move(link)), session_(*link_, std::move(settings), log) {}
+      : link_(std::move(link)),
+        session_(*link_, std::move(settings), [&log](const std::string& line) { log << line << std::endl; }) {}
   ~Play() override { link_->shutdown(std::chrono::milliseconds(500)); }
 
   NetSession& session() { return session_; }

@@ -2,10 +2,8 @@
 #include "platform/net/net_session.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <optional>
-#include <ostream>
 
 #include "platform/common/key_sources.h"
 #include "platform/common/record_file.h"
@@ -36,8 +34,8 @@ const char* sideName(Side s) {
 
 }  // namespace
 
-NetSession::NetSession(Link& link, SessionSettings settings, std::ostream& log)
-    : link_(link), settings_(std::move(settings)), log_(log), lastSent_(Clock::now()) {}
+NetSession::NetSession(Link& link, SessionSettings settings, Teller tell)
+    : link_(link), settings_(std::move(settings)), tell_(std::move(tell)), lastSent_(Clock::now()) {}
 
 void NetSession::attach(KeyJournal& journal) {
   journal_ = &journal;
@@ -472,16 +470,17 @@ void NetSession::disagree(std::uint64_t poll, bool foundHere) {
                      "); this side's record of the game is " + record);
 }
 
+// Written with stdio: the browser's page is built without the file streams.
 std::string NetSession::writeRecord() const {
-  const std::string path =
-      (std::filesystem::path(settings_.recordDirectory) / (std::string("vastaron-disagreement-") +
-                                                           sideName(settings_.side) + ".rec"))
-          .string();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << kRecordHeader << "\nseed " << settings_.seed << "\n";
-  for (const KeyLine& k : history_) out << recordLine(k.poll, k.key) << "\n";
-  out.close();
-  return out ? path : path + " (which could not be written)";
+  std::string path = settings_.recordDirectory;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += std::string("vastaron-disagreement-") + sideName(settings_.side) + ".rec";
+  std::string text = std::string(kRecordHeader) + "\nseed " + std::to_string(settings_.seed) + "\n";
+  for (const KeyLine& k : history_) text += recordLine(k.poll, k.key) + "\n";
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  if (out && std::fclose(out) != 0) written = false;
+  return written ? path : path + " (which could not be written)";
 }
 
 // ---- waiting
@@ -554,7 +553,9 @@ void NetSession::finish(const std::string& reason) {
 
 // ---- what the player is told
 
-void NetSession::say(const std::string& text) { log_ << "vastaron: " << text << std::endl; }
+void NetSession::say(const std::string& text) {
+  if (tell_) tell_("vastaron: " + text);
+}
 
 void NetSession::setStatusText(const std::string& text) {
   if (text == statusText_) return;

@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <iosfwd>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -56,10 +55,13 @@ struct Disagreement : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Takes each line a player should see ("vastaron: ..."), without its line
+// end; the program prints it at once.
+using Teller = std::function<void(const std::string& line)>;
+
 class NetSession : public KeySource, public KeyListener {
  public:
-  // `log` gets the lines a player should see ("vastaron: ..."), each flushed.
-  NetSession(Link& link, SessionSettings settings, std::ostream& log);
+  NetSession(Link& link, SessionSettings settings, Teller tell);
 
   // Becomes a source and a listener of `journal`; it must be the journal's
   // last source, and no other source may be added.
@@ -137,7 +139,7 @@ class NetSession : public KeySource, public KeyListener {
 
   Link& link_;
   SessionSettings settings_;
-  std::ostream& log_;
+  Teller tell_;
   const KeyJournal* journal_ = nullptr;
   KeySource* local_ = nullptr;
   std::function<void()> idle_;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/common/icon.h"
+#include "platform/common/key_sources.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
 #include "state/save_records.h"
@@ -26,6 +27,18 @@ EM_ASYNC_JS(void, web_wait_key_or_frame, (int ms), {
     const timer = setTimeout(() => { Module.vastaronWake = null; resolve(); }, ms);
     Module.vastaronWake = () => { clearTimeout(timer); Module.vastaronWake = null; resolve(); };
   });
+});
+
+// Waits for the given time or a wake, whichever comes first.
+EM_ASYNC_JS(void, web_wait_wake_or_time, (int ms), {
+  await new Promise(resolve => {
+    const timer = setTimeout(() => { Module.vastaronWake = null; resolve(); }, ms);
+    Module.vastaronWake = () => { clearTimeout(timer); Module.vastaronWake = null; resolve(); };
+  });
+});
+
+EM_JS(void, web_wake, (), {
+  if (Module.vastaronWake) Module.vastaronWake();
 });
 
 EM_JS(void, web_present, (const unsigned char* pixels, int width, int height), {
@@ -76,6 +89,7 @@ std::string keyString(int code) {
 }  // namespace
 
 void WebHost::poll(Screen& screen, int emptyPolls) {
+  screen_ = &screen;
   typed_.clear();
   for (int code = web_next_key(); code >= 0; code = web_next_key()) {
     if (code == 256 + kF2ScanCode && onF2_) {  // the page's, never the game's
@@ -84,7 +98,8 @@ void WebHost::poll(Screen& screen, int emptyPolls) {
     }
     typed_.push_back(keyString(code));
   }
-  journal_.poll(screen, emptyPolls, typed_);
+  const bool delivered = journal_.poll(screen, emptyPolls, typed_) > 0;
+  if (!delivered && journal_.catchingUp()) return catchUp(screen);
   if (emptyPolls < kWaitingPolls) return;
   if (present(screen)) quietWaits_ = 0;
   updateTitle(screen, true);
@@ -94,6 +109,32 @@ void WebHost::poll(Screen& screen, int emptyPolls) {
   // replay keeps a frame's pace, as in the window.
   if (journal_.keyboardHeld() || (computerPlays_ && computerPlays_())) quietWaits_ = 0;
   web_wait_key_or_frame(++quietWaits_ < 60 ? 16 : 100);
+}
+
+// A network game's other side is ahead: its keys are known, so the empty
+// polls of a wait go by at once (nothing happens in the game between them),
+// and the page is shown and yields to the browser about once a frame on the way.
+void WebHost::catchUp(const Screen& screen) {
+  const JournalPoll& now = journal_.current();
+  const std::uint64_t due = journal_.nextKeyDue();
+  if (now.emptyPolls >= static_cast<std::uint64_t>(kScriptedKeyPolls) && due != kNoKeyDue && due > now.number + 1)
+    journal_.skipEmptyPolls(due - now.number - 1);
+  if (emscripten_get_now() < nextYield_) return;
+  present(screen);
+  updateTitle(screen, false);
+  yieldToBrowser(0);
+  nextYield_ = emscripten_get_now() + 1000.0 / 60;
+}
+
+void WebHost::waitOneFrame() {
+  if (screen_) {
+    if (present(*screen_)) quietWaits_ = 0;
+    updateTitle(*screen_, true);
+  }
+  // A save made just before the wait is kept in the browser's storage.
+  if (quietWaits_ == 0) syncSavesIfChanged();
+  // A key, or a line from the other machine, wakes it at once.
+  yieldToBrowser(++quietWaits_ < 60 ? 16 : 500);
 }
 
 bool WebHost::present(const Screen& screen) {
@@ -149,5 +190,9 @@ void showPageIcon(const std::string& artFile) {
 }
 
 void mountSaveStorage(const std::string& directory) { web_mount_storage(directory.c_str()); }
+
+void yieldToBrowser(int ms) { web_wait_wake_or_time(ms); }
+
+void wakePage() { web_wake(); }
 
 }  // namespace vastaron

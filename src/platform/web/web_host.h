@@ -29,15 +29,23 @@ class WebHost : public Host {
   // True while the computer answers the game's wait: the page keeps a
   // frame's pace for it.
   void whileComputerPlays(std::function<bool()> plays) { computerPlays_ = std::move(plays); }
+  // One step of a wait for something other than the page's keys (the other
+  // machine of a network game): shows the page and its title when they
+  // changed and yields to the browser until a key, a line from the network
+  // or the next frame.
+  void waitOneFrame();
 
  private:
   bool present(const Screen& screen);  // false when nothing changed
+  void catchUp(const Screen& screen);
   void updateTitle(const Screen& screen, bool waiting);
   void syncSavesIfChanged();
   std::uint64_t savesFingerprint() const;
 
   KeyJournal& journal_;
   StatusWatch& status_;
+  const Screen* screen_ = nullptr;  // the one the game polls from
+  double nextYield_ = 0;            // while catching up: the browser's clock, in ms
   std::string title_;
   std::vector<std::string> typed_;  // the page's keys at this poll
   std::string saveDirectory_;
@@ -49,6 +57,11 @@ class WebHost : public Host {
   std::function<void()> onF2_;
   std::function<bool()> computerPlays_;
 };
+
+// Yields to the browser for at most `ms`, or until a key or a line from the
+// network wakes the page (wakePage).
+void yieldToBrowser(int ms);
+void wakePage();
 
 // Gives the page its icon, drawn from the picture file at `artFile`.
 void showPageIcon(const std::string& artFile);

@@ -1,7 +1,9 @@
 // The game in a web page: the same start-up, play and restart loop as the
 // desktop program, on the browser host. Every game the page plays is recorded
 // (the page offers the record file for download), and a record file named in
-// the page's address (?replay=URL) is played back first.
+// the page's address (?replay=URL) is played back first. The page's address
+// can also join a game a program hosts (?join=HOST:PORT&code=CODE) or watch
+// one (?watch=HOST:PORT&code=CODE).
 #include <emscripten.h>
 
 #include <cstdint>
@@ -20,10 +22,11 @@
 #include "platform/common/key_sources.h"
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
+#include "platform/net/net_protocol.h"
+#include "platform/net/net_session.h"
+#include "platform/web/browser_link.h"
 #include "platform/web/web_host.h"
 #include "screen/text_reader.h"
-#include "state/game.h"
-#include "state/save_records.h"
 
 // Fetches the record file named by the page address's "replay" parameter, at
 // most `limit` bytes of it. 0 when there is none; 1 with the file's bytes, or
@@ -83,15 +86,39 @@ EM_JS(void, web_replay_news, (const char* state, const char* text), {
   if (Module.vastaronReplay) Module.vastaronReplay(UTF8ToString(state), UTF8ToString(text));
 });
 
+// The page address's parameter `name`, at most `limit` characters of it, in a
+// buffer the caller frees; null when there is none.
+EM_JS(char*, web_page_parameter, (const char* name, int limit), {
+  const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+  if (value === null) return 0;
+  const bytes = new TextEncoder().encode(value.slice(0, limit));
+  const p = _malloc(bytes.length + 1);
+  HEAPU8.set(bytes, p);
+  HEAPU8[p + bytes.length] = 0;
+  return p;
+});
+
+// How a network game goes, and a line to show: "joining"; "refused" (the
+// address cannot be followed, or the host cannot be reached or refused: the
+// page plays no game); "playing"; "failed" (the game stopped); "ended" (the
+// other side has gone).
+EM_JS(void, web_network_news, (const char* state, const char* text), {
+  if (Module.vastaronNetwork) Module.vastaronNetwork(UTF8ToString(state), UTF8ToString(text));
+});
+
 namespace {
 
 constexpr const char* kSaveDirectory = "/save";
 constexpr const char* kDataDirectory = "/data";
 constexpr const char* kRecordPath = "/tmp/vastaron.rec";
 constexpr int kMaxReplayBytes = 16 << 20;
+// Longer than any address or code may be: what is longer is refused as it is.
+constexpr int kMaxParameterLength = 300;
+constexpr auto kWelcomeWait = std::chrono::seconds(30);
 
 vastaron::Game* currentGame = nullptr;
 std::string exported;  // keeps the text handed to the page alive
+std::string finalState;  // the saved-game form of the state the last game ended in
 
 // The recording named in the page's address; none without one. A recording
 // that cannot be fetched or read is reported to the page, and the result is
@@ -116,6 +143,85 @@ bool fetchReplay(std::optional<vastaron::Recording>& replay) {
   }
 }
 
+std::optional<std::string> pageParameter(const char* name) {
+  char* value = web_page_parameter(name, kMaxParameterLength);
+  if (!value) return std::nullopt;
+  std::string text(value);
+  std::free(value);
+  return text;
+}
+
+// The network game the page's address asks for: none, or where and how it
+// joins. False, with what is wrong, for an address that cannot be followed.
+struct PageJoin {
+  vastaron::net::Side side = vastaron::net::Side::joiner;
+  std::string address, host, code;
+  std::uint16_t port = vastaron::net::kDefaultPort;
+};
+
+bool readPageJoin(std::optional<PageJoin>& join, std::string& problem) {
+  using namespace vastaron::net;
+  const auto joinAt = pageParameter("join"), watchAt = pageParameter("watch"), code = pageParameter("code");
+  if (!joinAt && !watchAt) return true;
+  if (joinAt && watchAt) {
+    problem = "the page's address asks both to join (?join=) and to watch (?watch=); give one";
+    return false;
+  }
+  if (pageParameter("replay")) {
+    problem = "a replay (?replay=) cannot be played in a network game";
+    return false;
+  }
+  PageJoin j;
+  j.side = joinAt ? Side::joiner : Side::watcher;
+  j.address = joinAt ? *joinAt : *watchAt;
+  const char* what = joinAt ? "?join=" : "?watch=";
+  if (!parseAddress(j.address, j.host, j.port)) {
+    problem = std::string(what) + " needs HOST or HOST:PORT, not '" + j.address + "'";
+    return false;
+  }
+  if (!code || !validCode(*code)) {
+    problem = std::string(what) + " needs &code=, the game code the host shows (1 to 16 letters and digits)";
+    return false;
+  }
+  j.code = normalCode(*code);
+  join = std::move(j);
+  return true;
+}
+
+// The page's side of a network game: the browser's WebSocket and the
+// session on it. What the session says goes to the browser's console and the
+// page's bar; its state also goes into the page's title.
+struct PageNetwork {
+  PageNetwork(const PageJoin& join, vastaron::StatusWatch& status)
+      : link(join.host, join.port), session(link, settings(join), [](const std::string& line) {
+          std::puts(line.c_str());
+          web_network_news("playing", line.c_str());
+        }) {
+    session.setStatus([&status](const std::string& text) { status.setNote(text); });
+  }
+  static vastaron::net::SessionSettings settings(const PageJoin& join) {
+    vastaron::net::SessionSettings s;
+    s.side = join.side;
+    s.code = join.code;
+    s.recordDirectory = "/tmp";
+    return s;
+  }
+  vastaron::net::BrowserLink link;
+  vastaron::net::NetSession session;
+};
+
+// What the other machine is told when the page's game ends.
+const char* endReason(vastaron::ProgramEnd::Reason reason) {
+  using Reason = vastaron::ProgramEnd::Reason;
+  switch (reason) {
+    case Reason::Quit: return "quit";
+    case Reason::GameOver: return "game over";
+    case Reason::WindowClosed: return "the page was closed";
+    case Reason::ScriptEnded: return "ended";
+  }
+  return "ended";
+}
+
 }  // namespace
 
 // Read-outs for the page's own tests, for a player reporting a bug, and the
@@ -126,8 +232,9 @@ EMSCRIPTEN_KEEPALIVE const char* vastaron_screen_text() {
   return exported.c_str();
 }
 
+// After the game has ended, the state it ended in.
 EMSCRIPTEN_KEEPALIVE const char* vastaron_state_text() {
-  exported = currentGame ? vastaron::persistentStateText(currentGame->state) : std::string();
+  exported = currentGame ? vastaron::persistentStateText(currentGame->state) : finalState;
   return exported.c_str();
 }
 
@@ -145,10 +252,29 @@ EMSCRIPTEN_KEEPALIVE const char* vastaron_record_text() {
 
 int main() {
   using namespace vastaron;
+  std::optional<PageJoin> join;
+  std::string problem;
+  if (!readPageJoin(join, problem)) {
+    web_network_news("refused", problem.c_str());
+    return 0;
+  }
   std::optional<Recording> replay;
-  if (!fetchReplay(replay)) return 0;
+  if (!join && !fetchReplay(replay)) return 0;
   mountSaveStorage(kSaveDirectory);
-  const std::uint64_t seed = replay ? replay->seed : seedFromTimeOfDay();
+  StatusWatch status;
+  std::optional<PageNetwork> network;
+  if (join) {
+    web_network_news("joining", ((join->side == net::Side::joiner ? "Joining the game at " : "Reaching the game at ") +
+                                 join->address + "...")
+                                    .c_str());
+    network.emplace(*join, status);
+    if (!network->session.awaitWelcome(kWelcomeWait, problem)) {
+      network->link.stopReconnecting();
+      web_network_news("refused", (join->address + ": " + problem).c_str());
+      return 0;
+    }
+  }
+  const std::uint64_t seed = network ? network->session.seed() : replay ? replay->seed : seedFromTimeOfDay();
 
   Screen screen;
   KeyJournal journal;
@@ -169,41 +295,62 @@ int main() {
     std::fprintf(stderr, "vastaron: the game is not recorded: %s\n", e.what());
   }
   showPageIcon(std::string(kDataDirectory) + "/VASTARON.DAT");
-  StatusWatch status;
   // The computer, always there for F2; ?computer=2 and the like give it its
-  // players from the start.
+  // players from the start. Not in a replay, which holds its keys, nor in a
+  // network game, whose keys must be the same on both sides.
   const int players = web_computer_players();
   const int delay = web_computer_delay();
   ComputerSettings settings{(players & 1) != 0, (players & 2) != 0,
                             web_computer_easy() ? opponent::Level::Easy : opponent::Level::Normal,
                             delay >= 0 ? delay : kDefaultComputerDelayMs};
   ComputerKeys computer(settings, screen);
-  static ComputerKeys* computerOfPage = &computer;
-  if (!replayKeys) journal.addSource(computer);
+  if (!replayKeys && !network) journal.addSource(computer);
   WebHost host(journal, status, kSaveDirectory);
-  host.onF2([&computer] { computer.togglePlayerOnTurn(); });
+  if (!network) host.onF2([&computer] { computer.togglePlayerOnTurn(); });
   host.whileComputerPlays([&computer] { return computer.answersNow(); });
   status.computerSays([&computer] { return computer.whoPlays(); });
   screen.setHost(&host);
   screen.setDirectory(kSaveDirectory);
+  if (network) {
+    network->session.setIdle([&host] { host.waitOneFrame(); });
+    network->session.attach(journal);
+  }
+  ProgramFunction program = [&computer](Game& game) {
+    currentGame = &game;
+    computer.attach(&game);
+    runProgram(game);
+  };
+  if (network) program = network->session.wrap(std::move(program));
   // The same start-up, play and restart loop as the desktop program; the
   // page's read-outs follow the game that is running. A failure is reported
   // on the browser's console (through stdio: the iostreams would add a third
   // to the page's size), and the page is told the game ended either way.
   const GamePaths paths{kSaveDirectory, kDataDirectory};
+  const char* ended = "failed";
   try {
-    runGames(screen, paths, seed, followedBy(status, [](Game& game) {
-               currentGame = &game;
-               computerOfPage->attach(&game);
-               runProgram(game);
-             }));
+    const ProgramOutcome outcome = runGames(screen, paths, seed, followedBy(status, program));
+    finalState = persistentStateText(outcome.finalState);
+    ended = endReason(outcome.reason);
+  } catch (const net::Disagreement& e) {
+    std::fprintf(stderr, "vastaron: %s\n", e.what());
+    web_network_news("failed", "The game stopped: this page and the host no longer agree about it. For a bug report, "
+                               "download the record of this game.");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vastaron: error: %s\n", e.what());
+    if (network) web_network_news("failed", (std::string("The game stopped: ") + e.what()).c_str());
   } catch (...) {
     std::fprintf(stderr, "vastaron: error: unexpected exception\n");
   }
   currentGame = nullptr;
   computer.attach(nullptr);
+  if (network) {
+    network->link.stopReconnecting();
+    network->session.finish(ended);
+    if (network->session.peerLeft())
+      web_network_news("ended", join->side == net::Side::joiner ? "The host has left the game."
+                                                                 : "The game's host has gone.");
+    network.reset();
+  }
   if (replayKeys && replayKeys->keysLeft() > 0)
     std::fprintf(stderr, "vastaron: the game ended with %zu recorded keys not played\n", replayKeys->keysLeft());
   if (recorder && !recorder->finish())

@@ -65,9 +65,7 @@ std::optional<int> prepareNetwork(const vastaron::Options& options, const std::s
   return kExitFailure;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runCommandLine(int argc, char** argv) {
   using namespace vastaron;
   // A file-size limit makes a write fail ("Disk full") instead of ending the
   // program, so a save past the limit keeps the slot and the game goes on.
@@ -169,4 +167,12 @@ int main(int argc, char** argv) {
   std::cerr << "vastaron: this build has no window; use --headless\n";
   return 1;
 #endif
+}
+
+}  // namespace
+
+// Whatever fails on the way (memory that ran out included) ends the program
+// with a message and status 1.
+int main(int argc, char** argv) {
+  return vastaron::runGuarded(std::cerr, [&] { return runCommandLine(argc, argv); });
 }

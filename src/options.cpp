@@ -6,6 +6,9 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/common/key_script.h"
+#include "platform/common/read_file.h"
+
 namespace vastaron {
 namespace {
 
@@ -272,6 +275,16 @@ std::string helpText() {
       head.clear();
     }
   }
+  static_assert(kMaxScriptSteps % 1'000'000 == 0 && kMaxInputFileBytes % (1 << 20) == 0);
+  const std::string limits = "A key script holds at most " + std::to_string(kMaxScriptSteps / 1'000'000) +
+                             " million key presses with its repeats counted out, and a keys file or "
+                             "record file at most " +
+                             std::to_string(kMaxInputFileBytes >> 20) +
+                             " MB; a larger one is refused with exit status 2. The exit status is 0 "
+                             "when the game ended, 2 for a bad option or input file, 1 for anything "
+                             "else (out of memory included).";
+  out += "\n";
+  for (const std::string& line : fill(limits, 80)) out += line + "\n";
   return out +
          "\n"
          "Keys of the window (never the game's): F11 or Alt+Enter switches fullscreen,\n"

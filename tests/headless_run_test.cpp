@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -220,6 +221,10 @@ TEST_F(HeadlessRun, FailingOrReturningProgramExitsOne) {
   EXPECT_EQ(out.str().find("ended:"), std::string::npos);
 
   EXPECT_EQ(run([](Game&) {}, ""), 1);
+  EXPECT_EQ(out.str().find("ended:"), std::string::npos);
+
+  EXPECT_EQ(run([](Game&) { throw std::bad_alloc(); }, ""), 1);
+  EXPECT_NE(err.str().find("vastaron: error: out of memory"), std::string::npos) << err.str();
   EXPECT_EQ(out.str().find("ended:"), std::string::npos);
 }
 

@@ -67,8 +67,14 @@ int characterCode(std::string_view name, std::string_view body) {
   return code;
 }
 
+// One step of the script and how many times it is pressed.
+struct Run {
+  ScriptStep step;
+  std::size_t count = 1;
+};
+
 // "{Name}" or "{Name*N}" without the braces.
-std::vector<ScriptStep> namedSteps(std::string_view body) {
+Run namedRun(std::string_view body) {
   std::string_view name = body;
   long count = 1;
   if (const auto star = body.find('*'); star != std::string_view::npos) {
@@ -81,7 +87,9 @@ std::vector<ScriptStep> namedSteps(std::string_view body) {
     if (count < 1 || count > kMaxRepeat)
       throw std::invalid_argument("bad repeat count in key script: {" + std::string(body) + "}");
   }
-  ScriptStep step;
+  Run run;
+  run.count = static_cast<std::size_t>(count);
+  ScriptStep& step = run.step;
   if (sameName(name, "Snap")) {
     step.kind = ScriptStep::Kind::Snap;
   } else if (!name.empty() && name[0] == '#') {
@@ -94,7 +102,7 @@ std::vector<ScriptStep> namedSteps(std::string_view body) {
       throw std::invalid_argument("unknown key in key script: {" + std::string(name) + "}");
     step.key = it->key;
   }
-  return std::vector<ScriptStep>(static_cast<std::size_t>(count), step);
+  return run;
 }
 
 // A UTF-8 sequence for a character in the Latin-1 range is one key press of
@@ -128,32 +136,57 @@ std::string keyScriptText(const std::string& key) {
   throw std::invalid_argument("a key with no name in the key script");
 }
 
-std::vector<ScriptStep> parseKeyScript(const std::string& text, bool fromFile) {
+namespace {
+
+// The run that starts at text[i], and where the next one starts; a skipped
+// line end of a keys file is a run of no steps.
+Run nextRun(const std::string& text, std::size_t& i, bool fromFile) {
+  const char c = text[i];
+  Run run;
+  if (fromFile && (c == '\n' || c == '\r')) {
+    ++i;
+    run.count = 0;
+    return run;
+  }
+  if (c == '{') {
+    if (i + 1 < text.size() && text[i + 1] == '{') {
+      run.step.key = "{";
+      i += 2;
+      return run;
+    }
+    const std::size_t close = text.find('}', i + 1);
+    if (close == std::string::npos)
+      throw std::invalid_argument("key script: '{' without '}' at: " + text.substr(i, 20));
+    run = namedRun(std::string_view(text).substr(i + 1, close - i - 1));
+    i = close + 1;
+    return run;
+  }
+  i += plainKey(text, i, run.step.key);
+  return run;
+}
+
+std::string stepCountText(std::size_t n) {
+  if (n >= 1'000'000 && n % 1'000'000 == 0) return std::to_string(n / 1'000'000) + " million";
+  return std::to_string(n);
+}
+
+}  // namespace
+
+// Read twice: once to count the steps, refusing a script past the limit before
+// anything is counted out, then to make them.
+std::vector<ScriptStep> parseKeyScript(const std::string& text, bool fromFile, std::size_t maxSteps) {
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    total += nextRun(text, i, fromFile).count;
+    if (total > maxSteps)
+      throw std::invalid_argument("key script: more than " + stepCountText(maxSteps) +
+                                  " key presses with its repeats counted out, the most one script may hold");
+  }
   std::vector<ScriptStep> steps;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (fromFile && (c == '\n' || c == '\r')) {
-      ++i;
-      continue;
-    }
-    if (c == '{') {
-      if (i + 1 < text.size() && text[i + 1] == '{') {
-        steps.push_back({ScriptStep::Kind::Key, "{"});
-        i += 2;
-        continue;
-      }
-      const std::size_t close = text.find('}', i + 1);
-      if (close == std::string::npos)
-        throw std::invalid_argument("key script: '{' without '}' at: " + text.substr(i, 20));
-      const auto named = namedSteps(std::string_view(text).substr(i + 1, close - i - 1));
-      steps.insert(steps.end(), named.begin(), named.end());
-      i = close + 1;
-      continue;
-    }
-    ScriptStep step;
-    i += plainKey(text, i, step.key);
-    steps.push_back(std::move(step));
+  steps.reserve(total);
+  for (std::size_t i = 0; i < text.size();) {
+    Run run = nextRun(text, i, fromFile);
+    steps.insert(steps.end(), run.count, run.step);
   }
   return steps;
 }

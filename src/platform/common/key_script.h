@@ -5,6 +5,7 @@
 // The headless runner reads it, and record files write each key in it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,15 @@ struct ScriptStep {
   std::string key;  // what inkey() returns for it
 };
 
-// Throws std::invalid_argument naming the unknown key on a bad script.
-std::vector<ScriptStep> parseKeyScript(const std::string& text, bool fromFile = false);
+// The most steps (key presses and snapshots) one script may hold, its repeats
+// counted out: about two minutes of headless play, and 400 MB of steps. A
+// longer script is refused before any of it is counted out.
+inline constexpr std::size_t kMaxScriptSteps = 10'000'000;
+
+// Throws std::invalid_argument naming the unknown key on a bad script, or the
+// limit on one holding more than `maxSteps` steps.
+std::vector<ScriptStep> parseKeyScript(const std::string& text, bool fromFile = false,
+                                       std::size_t maxSteps = kMaxScriptSteps);
 
 // One key press (as inkey() returns it) written in the script's grammar, so
 // that parseKeyScript reads it back as that one key: named keys by name,

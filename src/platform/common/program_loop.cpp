@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <exception>
+#include <new>
 #include <ostream>
 
 #include "screen/random.h"
@@ -57,7 +58,7 @@ bool runGamesReporting(Screen& screen, const GamePaths& paths, std::uint64_t see
   try {
     outcome = runGames(screen, paths, seed, program);
   } catch (const std::exception& e) {
-    err << "vastaron: error: " << e.what() << "\n";
+    err << "vastaron: error: " << failureText(e) << "\n";
     return false;
   } catch (...) {
     err << "vastaron: error: unexpected exception\n";
@@ -68,6 +69,22 @@ bool runGamesReporting(Screen& screen, const GamePaths& paths, std::uint64_t see
     return false;
   }
   return true;
+}
+
+const char* failureText(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return "out of memory";
+  return e.what();
+}
+
+int runGuarded(std::ostream& err, const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    err << "vastaron: error: " << failureText(e) << "\n";
+  } catch (...) {
+    err << "vastaron: error: unexpected exception\n";
+  }
+  return kExitFailure;
 }
 
 std::uint64_t nextSeed(std::uint64_t seed) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -34,6 +35,16 @@ ProgramOutcome runGames(Screen& screen, const GamePaths& paths, std::uint64_t se
 // that returned without ending) is reported on `err`, and the result is false.
 bool runGamesReporting(Screen& screen, const GamePaths& paths, std::uint64_t seed,
                        const ProgramFunction& program, ProgramOutcome& outcome, std::ostream& err);
+
+// A failure that ended a run, as the player is told it: "out of memory" for an
+// allocation that failed, the exception's own text otherwise. Allocates
+// nothing, since memory may be what ran out.
+const char* failureText(const std::exception& e);
+// Runs `body`, a whole run of the program, and returns its exit status. An
+// exception that escapes it (an allocation that failed, say) is reported on
+// `err` as "vastaron: error: ..." and the status is kExitFailure: the program
+// ends with a message, never an abort.
+int runGuarded(std::ostream& err, const std::function<int()>& body);
 
 // The seed for the game after a restart: a new galaxy, the same in every run
 // with the same first seed. Never 0.

@@ -49,8 +49,10 @@ const char* endedLine(ProgramEnd::Reason reason) {
   return "ended: ?";
 }
 
-int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program,
-                std::ostream& out, std::ostream& err) {
+namespace {
+
+int runHeadlessUnguarded(const HeadlessSettings& settings, const ProgramFunction& program, std::ostream& out,
+                         std::ostream& err) {
   std::vector<ScriptStep> script;
   NetworkPlay* network = settings.network;
   const std::uint64_t seed = network ? network->seed() : settings.replay ? settings.replay->seed : settings.seed;
@@ -115,6 +117,13 @@ int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program
   out << (network && network->peerLeft() ? "ended: peer left" : endedLine(outcome.reason)) << "\n";
   out.flush();
   return kExitOk;
+}
+
+}  // namespace
+
+int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program,
+                std::ostream& out, std::ostream& err) {
+  return runGuarded(err, [&] { return runHeadlessUnguarded(settings, program, out, err); });
 }
 
 }  // namespace vastaron

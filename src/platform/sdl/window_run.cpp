@@ -50,9 +50,7 @@ const char* endReason(ProgramEnd::Reason reason) {
   return "ended";
 }
 
-}  // namespace
-
-int runWindow(const WindowSettings& settings, const ProgramFunction& program, std::ostream& err) {
+int runWindowUnguarded(const WindowSettings& settings, const ProgramFunction& program, std::ostream& err) {
   NetworkPlay* network = settings.network;
   const std::uint64_t seed = network ? network->seed() : settings.replay ? settings.replay->seed : settings.seed;
   if (settings.outDirectory && !makeOutputDirectory(*settings.outDirectory, err)) return kExitUsage;
@@ -122,12 +120,18 @@ int runWindow(const WindowSettings& settings, const ProgramFunction& program, st
     if (settings.outDirectory)
       writeRunOutputs(*settings.outDirectory, screen->visiblePage(), host.tones(), outcome.finalState);
   } catch (const std::exception& e) {
-    err << "vastaron: error: " << e.what() << "\n";
+    err << "vastaron: error: " << failureText(e) << "\n";
     result = kExitFailure;
   }
   if (!finishRecording(recorder.get(), err)) result = kExitFailure;
   SDL_Quit();
   return result;
+}
+
+}  // namespace
+
+int runWindow(const WindowSettings& settings, const ProgramFunction& program, std::ostream& err) {
+  return runGuarded(err, [&] { return runWindowUnguarded(settings, program, err); });
 }
 
 }  // namespace vastaron

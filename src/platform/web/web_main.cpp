@@ -336,8 +336,8 @@ int main() {
     web_network_news("failed", "The game stopped: this page and the host no longer agree about it. For a bug report, "
                                "download the record of this game.");
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "vastaron: error: %s\n", e.what());
-    if (network) web_network_news("failed", (std::string("The game stopped: ") + e.what()).c_str());
+    std::fprintf(stderr, "vastaron: error: %s\n", failureText(e));
+    if (network) web_network_news("failed", (std::string("The game stopped: ") + failureText(e)).c_str());
   } catch (...) {
     std::fprintf(stderr, "vastaron: error: unexpected exception\n");
   }

@@ -1,7 +1,8 @@
 # The fuzz targets (cmake --preset fuzz): every tests/fuzz/NAME_fuzz.cpp is the
 # program NAME_fuzz, linked with libFuzzer against the game, the hosts'
-# shared code and network play, and the test fuzz.NAME (label fuzz) that runs it from its seed
-# corpus tests/fuzz/corpus/NAME for a bounded time (tools/fuzz-run.sh).
+# shared code, network play and the command line, and the test fuzz.NAME
+# (label fuzz) that runs it from its seed corpus tests/fuzz/corpus/NAME for a
+# bounded time (tools/fuzz-run.sh).
 # A target names libFuzzer options of its own in a line of its source:
 #   // libFuzzer options: -max_len=4096
 file(GLOB VASTARON_FUZZ_SOURCES CONFIGURE_DEPENDS tests/fuzz/*_fuzz.cpp)
@@ -10,7 +11,7 @@ foreach(source ${VASTARON_FUZZ_SOURCES})
   string(REGEX REPLACE "_fuzz$" "" name "${program}")
   add_executable(${program} "${source}")
   target_include_directories(${program} PRIVATE tests)
-  target_link_libraries(${program} PRIVATE vastaron_net)
+  target_link_libraries(${program} PRIVATE vastaron_net vastaron_options)
   target_link_options(${program} PRIVATE -fsanitize=fuzzer)
 
   file(STRINGS "${source}" options REGEX "^// libFuzzer options:")

@@ -7,7 +7,11 @@
 #
 # The targets are the files tests/fuzz/NAME_fuzz.cpp, each described at its top
 # (restore: bytes as the file of save slot 1; picture: bytes as VASTARON.DAT;
-# line_editor: bytes as keys typed into the line editor; ...).
+# line_editor: bytes as keys typed into the line editor; key_script: bytes as
+# a key script; record_file: bytes as a record file; command_line: bytes as
+# the program's arguments, split at 0 bytes; restore_play: bytes as slot 1 and
+# then keys, restored from the save menu and played on through the real
+# screens).
 #
 # SECONDS (default 20) is the time for each target; the targets run side by
 # side, or one after the other when libFuzzer options are given.

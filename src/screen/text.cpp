@@ -78,10 +78,14 @@ void Screen::drawCharacter(int row, int column, std::uint8_t ch, int fg, int bg)
 }
 
 // The whole page moves up one text row; the freed bottom row is colour 0.
+// Row by row with memcpy (a row and the one below it never overlap): the same
+// speed as one memmove, and many times faster under AddressSanitizer, whose
+// memmove is a byte loop.
 void Screen::scrollUp() {
   Page& p = pages_[active_];
   constexpr std::size_t rowBytes = static_cast<std::size_t>(kScreenWidth) * kCellHeight;
-  std::memmove(p.data(), p.data() + rowBytes, p.size() - rowBytes);
+  for (std::size_t at = 0; at + rowBytes < p.size(); at += rowBytes)
+    std::memcpy(p.data() + at, p.data() + at + rowBytes, rowBytes);
   std::memset(p.data() + p.size() - rowBytes, 0, rowBytes);
   touch();
 }

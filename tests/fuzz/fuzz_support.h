@@ -2,6 +2,9 @@
 // the way a broken promise is reported (libFuzzer keeps the input on abort).
 #pragma once
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +13,23 @@
 
 namespace vastaron::fuzzing {
 
+// Where the scratch directory goes: in memory (/dev/shm) where the machine has
+// it. Every input is written to a file, and on a disk's file system writing
+// over a file flushes it to the disk, which took a third of a restore's time.
+inline std::filesystem::path scratchParent() {
+  std::error_code ec;
+  if (std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", ec) &&
+      ::access("/dev/shm", W_OK) == 0)
+    return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 // One directory for the run, removed at exit. Kept on the heap so it is still
 // there when the exit handler runs after the statics are gone.
 inline const std::string& scratchDirectory() {
   static const std::string* dir = [] {
     namespace fs = std::filesystem;
-    auto* made = new std::string((fs::temp_directory_path() / "vastaron-fuzz-XXXXXX").string());
+    auto* made = new std::string((scratchParent() / "vastaron-fuzz-XXXXXX").string());
     if (!mkdtemp(made->data())) std::abort();
     std::atexit([] {
       std::error_code ec;
@@ -24,6 +38,14 @@ inline const std::string& scratchDirectory() {
     return made;
   }();
   return *dir;
+}
+
+// Puts the input into a file of the game directory, as it is.
+inline void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    if (size > 0) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
 }
 
 // Stops the run when what was fuzzed broke one of its promises.

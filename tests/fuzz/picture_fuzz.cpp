@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "../test_game.h"
@@ -41,19 +42,21 @@ bool mirrored(const vastaron::Picture& one, const vastaron::Picture& two) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string dir = vastaron::fuzzing::scratchDirectory();
-  if (std::FILE* f = std::fopen((dir + "/VASTARON.DAT").c_str(), "wb")) {
-    if (size > 0) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  vastaron::fuzzing::writeFile(dir + "/VASTARON.DAT", data, size);
 
   vastaron::testing::TestGame t;
   t.screen.setDirectory(dir);
   t.game.paths.gameDirectory = dir;
   t.game.paths.dataDirectory.clear();  // this file and no other
   vastaron::installErrorHandler(t.game);
-  // Something on the other page that the load must put back.
-  vastaron::Page before{};
-  for (std::size_t i = 0; i < before.size(); ++i) before[i] = static_cast<std::uint8_t>((i * 7 / 640) % 16);
+  // Something on the other page that the load must put back, made once: a
+  // loop over a page in this file is instrumented for the fuzzer and took
+  // half of each input's time.
+  static const vastaron::Page before = [] {
+    vastaron::Page p{};
+    for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint8_t>((i * 7 / 640) % 16);
+    return p;
+  }();
   t.screen.setPage(1, before);
 
   const bool ended = t.run([&] { vastaron::loadPictures(t.game); });
@@ -61,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(ended, "it waited for a key");
   check(!t.screen.files().isOpen(), "the picture file was left open");
   check(t.screen.activePage() == 0 && t.screen.visiblePageNumber() == 0, "the pages changed");
-  check(t.screen.page(1) == before, "the other page was not put back");
+  check(std::memcmp(t.screen.page(1).data(), before.data(), before.size()) == 0, "the other page was not put back");
   const vastaron::Pictures& p = t.game.pictures;
   for (int player = 1; player <= 2; ++player) {
     for (int k = 0; k <= 4; ++k) check(sized(p.shipIcon[player][k], 13, 3), "a ship icon has the wrong size");

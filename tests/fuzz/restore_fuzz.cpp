@@ -22,10 +22,7 @@ void check(bool ok, const char* what) { vastaron::fuzzing::check(ok, "restore", 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string dir = vastaron::fuzzing::scratchDirectory();
-  if (std::FILE* f = std::fopen((dir + "/VASTARON.SV1").c_str(), "wb")) {
-    if (size > 0) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  vastaron::fuzzing::writeFile(dir + "/VASTARON.SV1", data, size);
 
   vastaron::testing::TestGame t;
   t.screen.setDirectory(dir);

@@ -21,6 +21,7 @@
 #include "platform/common/key_journal.h"
 #include "platform/common/key_sources.h"
 #include "platform/common/program_loop.h"
+#include "platform/common/read_file.h"
 #include "platform/common/record_file.h"
 #include "platform/net/net_protocol.h"
 #include "platform/net/net_session.h"
@@ -111,7 +112,8 @@ namespace {
 constexpr const char* kSaveDirectory = "/save";
 constexpr const char* kDataDirectory = "/data";
 constexpr const char* kRecordPath = "/tmp/vastaron.rec";
-constexpr int kMaxReplayBytes = 16 << 20;
+// A fetched record file is held to the same bound as one read from a disk.
+constexpr int kMaxReplayBytes = static_cast<int>(vastaron::kMaxInputFileBytes);
 // Longer than any address or code may be: what is longer is refused as it is.
 constexpr int kMaxParameterLength = 300;
 constexpr auto kWelcomeWait = std::chrono::seconds(30);
@@ -250,7 +252,10 @@ EMSCRIPTEN_KEEPALIVE const char* vastaron_record_text() {
 }
 }
 
-int main() {
+namespace {
+
+// The page's run; `started` is set once a game is about to start.
+int runPage(bool& started) {
   using namespace vastaron;
   std::optional<PageJoin> join;
   std::string problem;
@@ -327,10 +332,13 @@ int main() {
   // to the page's size), and the page is told the game ended either way.
   const GamePaths paths{kSaveDirectory, kDataDirectory};
   const char* ended = "failed";
+  int result = kExitFailure;
+  started = true;
   try {
     const ProgramOutcome outcome = runGames(screen, paths, seed, followedBy(status, program));
     finalState = persistentStateText(outcome.finalState);
     ended = endReason(outcome.reason);
+    result = kExitOk;
   } catch (const net::Disagreement& e) {
     std::fprintf(stderr, "vastaron: %s\n", e.what());
     web_network_news("failed", "The game stopped: this page and the host no longer agree about it. For a bug report, "
@@ -356,6 +364,25 @@ int main() {
   if (recorder && !recorder->finish())
     std::fprintf(stderr, "vastaron: the record file: %s\n", recorder->error().c_str());
   screen.setHost(nullptr);
-  EM_ASM({ if (Module.vastaronEnded) Module.vastaronEnded(); });
-  return 0;
+  return result;
+}
+
+}  // namespace
+
+// Whatever escapes the run (memory that ran out included) ends it with a
+// message on the console and status 1, and the page is told the game ended.
+int main() {
+  using vastaron::failureText;
+  bool started = false;
+  int result = vastaron::kExitFailure;
+  try {
+    result = runPage(started);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vastaron: error: %s\n", failureText(e));
+  } catch (...) {
+    std::fprintf(stderr, "vastaron: error: unexpected exception\n");
+  }
+  currentGame = nullptr;
+  if (started || result != vastaron::kExitOk) EM_ASM({ if (Module.vastaronEnded) Module.vastaronEnded(); });
+  return result;
 }

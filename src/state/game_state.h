@@ -21,6 +21,7 @@ struct Player {
   float portX = 0, portY = 0;  // where the StarPort stands (or stood)
   float credits = 0;
   float portArmor = 0;  // above 0: standing; 0 or less: destroyed
+  bool operator==(const Player&) const = default;
 };
 
 struct Ship {
@@ -35,6 +36,7 @@ struct Ship {
   float armor = 0;
   float cargo = 0;
   float cargoValue = 0;
+  bool operator==(const Ship&) const = default;
 };
 
 struct Planet {
@@ -42,10 +44,12 @@ struct Planet {
   float mines = 0;
   float minerals = 0;
   float robots = 0;
+  bool operator==(const Planet&) const = default;
 };
 
 struct BlackHole {
   float x = 0, y = 0;
+  bool operator==(const BlackHole&) const = default;
 };
 
 // Where the current ship stands, for the action menu's fifth choice.
@@ -53,6 +57,7 @@ enum class PlaceKind { None, OwnStarPort, Planet, SpacePort };
 
 struct MapOffset {
   int dx = 0, dy = 0;
+  bool operator==(const MapOffset&) const = default;
 };
 
 struct GameState {
@@ -86,6 +91,9 @@ struct GameState {
   // The last slot every fleet loop visits: maxShips, kept within the slots
   // that exist whatever a test or an edited state holds.
   int fleetSlots() const { return maxShips < kMaxShips ? maxShips : kMaxShips; }
+
+  // Field by field; a NaN anywhere makes two states unequal.
+  bool operator==(const GameState&) const = default;
 };
 
 // Light red for player 1, green for player 2.

@@ -11,6 +11,9 @@
 #include <string>
 #include <system_error>
 
+#include "screen/screen.h"
+#include "screen/text_reader.h"
+
 namespace vastaron::fuzzing {
 
 // Where the scratch directory goes: in memory (/dev/shm) where the machine has
@@ -46,6 +49,17 @@ inline void writeFile(const std::string& path, const std::uint8_t* data, std::si
     if (size > 0) std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
+}
+
+// Whether row r (1-25) of the visible page begins with `text` (printable
+// ASCII) and a blank cell after it, read back cell by cell up to the first
+// that differs: reading back the whole page took half of a restore's time.
+inline bool rowBegins(const Screen& screen, int row, const std::string& text) {
+  const std::string expected = text + ' ';
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    if (readCell(screen.visiblePage(), row, static_cast<int>(i) + 1) != static_cast<unsigned char>(expected[i]))
+      return false;
+  return true;
 }
 
 // Stops the run when what was fuzzed broke one of its promises.

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   st.currentShip = 7;
   st.placePlanet = 3;
   st.optionsPending = true;
-  const std::string before = vastaron::persistentStateText(st);
+  // The same game for every input, copied once.
+  static const vastaron::GameState before = st;
 
   t.keys("1 ");  // slot 1, then the key after "Game loaded.."
   const bool ended = t.run([&] { vastaron::restoreGame(t.game); });
@@ -47,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(t.screen.activePage() == 0 && t.screen.visiblePageNumber() == 0, "the pages changed");
   check(t.host.tones.size() <= 1, "more than one failure was reported");
   if (!t.host.tones.empty()) {
-    check(t.text(3) == "Game not loaded.. Press any key to continue...", "a failed restore did not say so");
-    check(vastaron::persistentStateText(st) == before, "a failed restore changed the game");
+    check(vastaron::fuzzing::rowBegins(t.screen, 3, "Game not loaded.. Press any key to continue..."), "a failed restore did not say so");
+    check(st == before, "a failed restore changed the game");
   } else {
-    check(t.text(2) == "Game loaded.. Press any key to continue...", "a restore without a report did not load");
+    check(vastaron::fuzzing::rowBegins(t.screen, 2, "Game loaded.. Press any key to continue..."), "a restore without a report did not load");
     check(vastaron::damagedField(st).empty(), "a game no play can produce was loaded");
   }
   return 0;

@@ -8,7 +8,8 @@
 // Whatever the slot held, play must go on: it ends only waiting for a key
 // with none left, or by the game's own ends (game over, quit, restart); never
 // with another exception, a busy loop that never waits for a key, or a file
-// left open across a key wait.
+// left open across a key wait. A slot is loaded only when it holds a game play
+// can produce, and play from there keeps the game within those ranges.
 // libFuzzer options: -max_len=1048576
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +26,8 @@
 #include "fuzz_support.h"
 #include "persist/error_handler.h"
 #include "persist/save_menu.h"
-#include "platform/headless/headless_host.h"
+#include "persist/save_records.h"
+#include "platform/common/key_sources.h"
 #include "screen/host.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
@@ -123,8 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(runSaveMenu(g), "the save menu did not take the restore");
     startOfPlay(g);
     check(false, "play returned");
-  } catch (const ProgramEnd&) {
-    // the keys ran out, or the game ended or was quit
+  } catch (const ProgramEnd& end) {
+    // The keys ran out, or the game ended or was quit. At a game over the
+    // closing screens have run; the state is the one play left.
+    if (end.reason == ProgramEnd::Reason::ScriptEnded)
+      check(damagedField(g.state).empty(), "play left a game outside the ranges a restore accepts");
   } catch (const RestartProgram&) {
   }
   check(!screen.files().isOpen(), "a file was left open");

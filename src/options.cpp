@@ -275,11 +275,11 @@ std::string helpText() {
       head.clear();
     }
   }
-  static_assert(kMaxScriptSteps % 1'000'000 == 0 && kMaxInputFileBytes % (1 << 20) == 0);
+  static_assert(kMaxScriptSteps % 1'000'000 == 0 && kMaxKeyFileBytes % (1 << 20) == 0);
   const std::string limits = "A key script holds at most " + std::to_string(kMaxScriptSteps / 1'000'000) +
                              " million key presses with its repeats counted out, and a keys file or "
                              "record file at most " +
-                             std::to_string(kMaxInputFileBytes >> 20) +
+                             std::to_string(kMaxKeyFileBytes >> 20) +
                              " MB; a larger one is refused with exit status 2. The exit status is 0 "
                              "when the game ended, 2 for a bad option or input file, 1 for anything "
                              "else (out of memory included).";

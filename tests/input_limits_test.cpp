@@ -48,7 +48,7 @@ struct Read {
   std::string text, problem;
 };
 
-Read readBounded(const std::string& path, std::size_t maxBytes = kMaxInputFileBytes) {
+Read readBounded(const std::string& path, std::size_t maxBytes = kMaxKeyFileBytes) {
   Read r;
   r.ok = readWholeFile(path, r.text, r.problem, maxBytes);
   return r;
@@ -219,7 +219,7 @@ TEST(HostileInputs, MemoryThatRunsOutEndsWithStatusOneAndAMessage) {
 // The manual is written by hand: it must state the limits the program keeps.
 TEST(HostileInputs, LimitsAreStatedInTheHelpAndTheManual) {
   const std::string presses = std::to_string(kMaxScriptSteps / 1'000'000) + " million key presses";
-  const std::string bytes = std::to_string(kMaxInputFileBytes >> 20) + " MB";
+  const std::string bytes = std::to_string(kMaxKeyFileBytes >> 20) + " MB";
   const std::string manual = testing::readFile(VASTARON_SOURCE_DIR "/packaging/vastaron.6");
   std::string help = helpText();
   for (auto& c : help) c = c == '\n' ? ' ' : c;

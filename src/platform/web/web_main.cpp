@@ -113,7 +113,7 @@ constexpr const char* kSaveDirectory = "/save";
 constexpr const char* kDataDirectory = "/data";
 constexpr const char* kRecordPath = "/tmp/vastaron.rec";
 // A fetched record file is held to the same bound as one read from a disk.
-constexpr int kMaxReplayBytes = static_cast<int>(vastaron::kMaxInputFileBytes);
+constexpr int kMaxReplayBytes = static_cast<int>(vastaron::kMaxKeyFileBytes);
 // Longer than any address or code may be: what is longer is refused as it is.
 constexpr int kMaxParameterLength = 300;
 constexpr auto kWelcomeWait = std::chrono::seconds(30);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <variant>
 #include <vector>
@@ -95,10 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::size_t rowBytes = static_cast<std::size_t>(vastaron::kScreenWidth) * vastaron::kCellHeight;
     for (int r = 1; r <= vastaron::kTextRows; ++r) {
       if (r == row) continue;
+      // memcmp: a loop over the bytes here would be instrumented for the
+      // fuzzer and take most of each input's time.
       const std::size_t first = static_cast<std::size_t>(r - 1) * rowBytes;
-      bool same = true;
-      for (std::size_t i = first; i < first + rowBytes; ++i) same = same && t.screen.page(0)[i] == before[i];
-      check(same, "a fixed screen changed outside the prompt's row");
+      check(std::memcmp(t.screen.page(0).data() + first, before.data() + first, rowBytes) == 0,
+            "a fixed screen changed outside the prompt's row");
     }
   }
   return 0;

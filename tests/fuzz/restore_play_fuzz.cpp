@@ -18,15 +18,15 @@
 #include <filesystem>
 #include <string>
 
-#include "core/function_keys.h"
-#include "core/game.h"
-#include "core/new_game.h"
-#include "core/startup.h"
-#include "core/turn_loop.h"
+#include "flow/function_keys.h"
+#include "flow/startup.h"
+#include "flow/turn_loop.h"
 #include "fuzz_support.h"
-#include "persist/error_handler.h"
-#include "persist/save_menu.h"
-#include "persist/save_records.h"
+#include "play/error_handler.h"
+#include "play/save_menu.h"
+#include "rules/new_game.h"
+#include "state/game.h"
+#include "state/save_records.h"
 #include "platform/common/key_sources.h"
 #include "screen/host.h"
 #include "screen/program_end.h"

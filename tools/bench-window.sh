@@ -2,7 +2,7 @@
 # The window's figures under Xvfb, printed in one run:
 #  - start to first frame: from starting the program to its ready line (printed
 #    once the title is in the window), the median of several starts, beside
-#    that of a bare SDL program showing one frame (tools/sdl-floor.c);
+#    that of a bare SDL program showing one frame (src/platform/sdl/sdl_floor.c);
 #  - peak memory (the largest resident set, VmHWM) after 10 s at the title, and
 #    whether a GL driver was loaded;
 #  - idle CPU over those seconds at the title, as a share of one core;
@@ -54,7 +54,7 @@ echo "window figures ($(basename "$GAME") in $BUILD, renderer: ${GAME_RENDER_DRI
 
 # ---- start to first frame: the ready line read through a pipe as it comes.
 # Each start of the game is followed by one of a bare SDL program that shows
-# one frame in a window of the same size (tools/sdl-floor.c): what no SDL
+# one frame in a window of the same size (src/platform/sdl/sdl_floor.c): what no SDL
 # program here starts faster than, under the machine's load of the moment.
 render_env=(env -u SDL_RENDER_DRIVER)
 [ -n "$GAME_RENDER_DRIVER" ] && render_env=(env SDL_RENDER_DRIVER="$GAME_RENDER_DRIVER")

@@ -87,16 +87,6 @@ expect_screen() {
   fail "window differs from the headless '$name' screen in $diff pixels"
 }
 
-# Waits until the key log holds $1 lines.
-expect_keys() {
-  local count=$1 i
-  for i in $(seq 1 100); do
-    [ "$(wc -l <"$WORK/$RUN.keys")" -ge "$count" ] && return 0
-    sleep 0.1
-  done
-  fail "only $(wc -l <"$WORK/$RUN.keys") of $count keys reached the game"
-}
-
 geometry() {
   local WIDTH HEIGHT
   eval "$(xdotool getwindowgeometry --shell "$WID" | grep -E '^(WIDTH|HEIGHT)=')"

@@ -29,15 +29,6 @@ SEED=5
 "$GAME" --headless --seed "$SEED" --dir "$WORK/game" --out "$WORK/ref" --keys " {Up}" >/dev/null
 cp "$WORK/ref/screen.png" "$WORK/page.png"
 
-expect_keys() {
-  local count=$1 i
-  for i in $(seq 1 100); do
-    [ "$(wc -l <"$WORK/$RUN.keys")" -ge "$count" ] && return 0
-    sleep 0.1
-  done
-  fail "only $(wc -l <"$WORK/$RUN.keys") of $count keys reached the game"
-}
-
 # Resizes the window and waits until a screenshot of it keeps every stroke
 # (or, with "lost", until one shows a stroke lost). A stroke must keep 40% of
 # its ink, or a quarter where the picture is narrower than the page (1000x400 holds

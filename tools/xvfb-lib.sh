@@ -7,6 +7,16 @@ WM_PID=""
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Waits until the key log of run $RUN (written by game_start) holds $1 lines.
+expect_keys() {
+  local count=$1 i
+  for i in $(seq 1 100); do
+    [ "$(wc -l <"$WORK/$RUN.keys")" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  fail "only $(wc -l <"$WORK/$RUN.keys") of $count keys reached the game"
+}
+
 # Starts Xvfb on a free display number and waits until it answers; its screen
 # is XVFB_SCREEN (default 1600x1200x24).
 xvfb_start() {

@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // Answers every poll of an empty keyboard with the slot digit: it picks the
 // slot and ends the wait after "Game loaded..".
 class SlotKeys : public Host {
@@ -85,7 +84,6 @@ struct RestoreBench {
     fs::remove_all(dir, ec);
   }
 };
-
 
 void BM_GameRestoreFullSave(benchmark::State& state) {
   RestoreBench b;

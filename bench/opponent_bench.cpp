@@ -8,12 +8,12 @@
 #include <chrono>
 
 #include "flow/startup.h"
-#include "play/key_readers.h"
-#include "play/drawing.h"
 #include "opponent/computer_player.h"
 #include "platform/common/computer_keys.h"
 #include "platform/common/data_directory.h"
 #include "platform/common/program_loop.h"
+#include "play/drawing.h"
+#include "play/key_readers.h"
 #include "screen/host.h"
 #include "screen/program_end.h"
 
@@ -65,7 +65,8 @@ BENCHMARK(BM_FirstKeyOfATurnOnACrowdedBoard)->Unit(benchmark::kMicrosecond);
 // computer from the title to the end), and reports the mean per key.
 class TimedComputers : public Host {
  public:
-  explicit TimedComputers(const Screen& screen) : keys_(ComputerSettings{true, true, opponent::Level::Normal, 0}, screen) {}
+  explicit TimedComputers(const Screen& screen)
+      : keys_(ComputerSettings{true, true, opponent::Level::Normal, 0}, screen) {}
   void attach(const Game* g) { keys_.attach(g); }
   void poll(Screen& screen, int emptyPolls) override {
     journalPoll_.number++;

@@ -20,7 +20,6 @@
 namespace vastaron {
 namespace {
 
-
 // A player who answers at once: every poll of an empty keyboard gets the next
 // key of a short cycle. "0" skips in the action menu, "Q" leaves the shipyard;
 // each menu ignores the other's key, and any key ends a wait.
@@ -49,7 +48,8 @@ GameState midGame() {
   auto within = [&](int lo, int hi) { return static_cast<float>(lo + static_cast<int>(r.next() * (hi - lo + 1))); };
   s.player[1] = {-25, 4, 52000, 14};
   s.player[2] = {22, -6, 47000, 20};
-  for (int w = 1; w <= kPlanets; ++w) s.planet[w] = {within(-40, 40), within(-40, 40), 0, 9000, w % 3 == 0 ? 0.0f : 1.0f};
+  for (int w = 1; w <= kPlanets; ++w)
+    s.planet[w] = {within(-40, 40), within(-40, 40), 0, 9000, w % 3 == 0 ? 0.0f : 1.0f};
   for (int b = 1; b <= kBlackHoles; ++b) s.blackHole[b] = {within(-45, 45), within(-45, 45)};
   const char* kinds[] = {"L", "M", "C"};
   for (int p = 1; p <= kPlayers; ++p)
@@ -86,7 +86,6 @@ struct BenchGame {
     game.state = midGame();
   }
 };
-
 
 void BM_RoundShipTurnToMenu(benchmark::State& state) {
   BenchGame b({"0"});

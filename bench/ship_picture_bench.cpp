@@ -15,7 +15,6 @@
 namespace vastaron {
 namespace {
 
-
 void BM_MemsetOnePage(benchmark::State& state) {
   std::vector<std::uint8_t> page(kScreenWidth * kScreenHeight);
   int colour = 0;

@@ -47,7 +47,7 @@ std::optional<int> prepareNetwork(const vastaron::Options& options, const std::s
     return std::nullopt;
   }
   net::NetRequest r;
-  r.mode = options.host ? net::NetRequest::Mode::host
+  r.mode = options.host   ? net::NetRequest::Mode::host
            : options.join ? net::NetRequest::Mode::join
                           : net::NetRequest::Mode::watch;
   r.port = options.host.value_or("");
@@ -118,8 +118,8 @@ int runCommandLine(int argc, char** argv) {
     s.outDirectory = options.out.value_or(".");
     s.dataDirectory = dataDirectory;
     if (options.computerOne || options.computerTwo)
-      s.computer = ComputerSettings{options.computerOne, options.computerTwo,
-                                    *opponent::levelNamed(options.computerLevel), 0};
+      s.computer =
+          ComputerSettings{options.computerOne, options.computerTwo, *opponent::levelNamed(options.computerLevel), 0};
     return runHeadless(s, runProgram, std::cout, std::cerr);
   }
 #if defined(VASTARON_WINDOW_PROGRAM)
@@ -141,18 +141,17 @@ int runCommandLine(int argc, char** argv) {
   w.scale = options.scale.value_or(0);
   if (!options.scale) w.place = saved.window;
   w.integerScale = options.integerScale || saved.integerScale;
-  w.scaleFilter = options.scaleFilter ? scaleFilterFromName(*options.scaleFilter).value_or(ScaleFilter::Sharp)
-                                      : saved.scaleFilter;
+  w.scaleFilter =
+      options.scaleFilter ? scaleFilterFromName(*options.scaleFilter).value_or(ScaleFilter::Sharp) : saved.scaleFilter;
   w.mute = options.mute || saved.mute;
   w.volume = saved.volume;
   w.settings = &settings;
   w.recordFile = options.record;
   w.replay = std::move(replay);
   w.outDirectory = options.out;
-  w.computer = ComputerSettings{options.computerOne, options.computerTwo,
-                                *opponent::levelNamed(options.computerLevel),
-                                options.computerDelayMs.value_or(
-                                    saved.computerDelayMs.value_or(kDefaultComputerDelayMs))};
+  w.computer =
+      ComputerSettings{options.computerOne, options.computerTwo, *opponent::levelNamed(options.computerLevel),
+                       options.computerDelayMs.value_or(saved.computerDelayMs.value_or(kDefaultComputerDelayMs))};
   if (const auto status = prepareNetwork(options, folders.game, true, network)) return *status;
   w.network = network.get();
   return runWindow(w, runProgram, std::cerr);

@@ -15,8 +15,7 @@ namespace {
 constexpr int kMaxScale = 8;
 
 bool allDigits(const std::string& text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A whole number from 1 up, digits only.
@@ -39,8 +38,7 @@ std::uint64_t parseSeed(const std::string& text) {
 int parseScale(const std::string& text) {
   const int value = allDigits(text) && text.size() <= 2 ? std::stoi(text) : 0;
   if (value < 1 || value > kMaxScale)
-    throw OptionsError("--scale needs a whole number from 1 to " + std::to_string(kMaxScale) + ", not '" +
-                       text + "'");
+    throw OptionsError("--scale needs a whole number from 1 to " + std::to_string(kMaxScale) + ", not '" + text + "'");
   return value;
 }
 
@@ -56,10 +54,14 @@ int parseDelay(const std::string& text) {
 }
 
 void parseComputer(Options& o, const std::string& text) {
-  if (text == "1") o.computerOne = true;
-  else if (text == "2") o.computerTwo = true;
-  else if (text == "both") o.computerOne = o.computerTwo = true;
-  else throw OptionsError("--computer needs 1, 2 or both, not '" + text + "'");
+  if (text == "1")
+    o.computerOne = true;
+  else if (text == "2")
+    o.computerTwo = true;
+  else if (text == "both")
+    o.computerOne = o.computerTwo = true;
+  else
+    throw OptionsError("--computer needs 1, 2 or both, not '" + text + "'");
 }
 
 // To add an option: a field in Options (options.h), one row here, then
@@ -79,8 +81,8 @@ const std::vector<OptionInfo> kOptions = {
      "and F12's screenshots in the pictures folder of xdg-user-dirs (or that data folder). "
      "\"--dir .\" plays with the saved games of the current directory, as before.",
      "", false, [](Options& o, const std::string& v) { o.directory = v; }},
-    {"--fullscreen", "", OptionScope::window, "start in fullscreen (F11 or Alt+Enter switches back)", "", "",
-     false, [](Options& o, const std::string&) { o.fullscreen = true; }},
+    {"--fullscreen", "", OptionScope::window, "start in fullscreen (F11 or Alt+Enter switches back)", "", "", false,
+     [](Options& o, const std::string&) { o.fullscreen = true; }},
     {"--scale", "N", OptionScope::window,
      "a window of N times 640x480, N from 1 to 8, whatever the desktop (default: 1280x960, or the "
      "largest that fits the desktop)",
@@ -110,9 +112,9 @@ const std::vector<OptionInfo> kOptions = {
      "play a record file back: in the window at the game's own pace (the keyboard is the player's "
      "again once it is over), or at once with --headless",
      "The recording brings its own seed and keys (the computer's among them), so --seed, --keys, "
-     "--keys-file, --record and --computer cannot be given with it. A replay reads the save slots of its game directory as the game finds them.",
-     "--seed --keys --keys-file --record --computer", false,
-     [](Options& o, const std::string& v) { o.replay = v; }},
+     "--keys-file, --record and --computer cannot be given with it. A replay reads the save slots of its game "
+     "directory as the game finds them.",
+     "--seed --keys --keys-file --record --computer", false, [](Options& o, const std::string& v) { o.replay = v; }},
     {"--out", "DIR", OptionScope::any,
      "where the run leaves screen.txt, screen.png, sound.txt and state.sav when it ends: always for "
      "--headless (default: the current directory), for the window only when given",
@@ -138,8 +140,7 @@ const std::vector<OptionInfo> kOptions = {
      "whatever is in reach and otherwise heads for the nearest enemy",
      "", "", false,
      [](Options& o, const std::string& v) {
-       if (v != "easy" && v != "normal")
-         throw OptionsError("--computer-level needs easy or normal, not '" + v + "'");
+       if (v != "easy" && v != "normal") throw OptionsError("--computer-level needs easy or normal, not '" + v + "'");
        o.computerLevel = v;
      }},
     {"--headless", "", OptionScope::any, "run without a window or sound, on a scripted keyboard",
@@ -153,8 +154,8 @@ const std::vector<OptionInfo> kOptions = {
      "presses one 3 times, {#N} is the key of character code N, {{ is '{', {Snap} saves "
      "snap-NNN.txt and snap-NNN.png of the screen before the next key",
      "", "--keys-file", true, [](Options& o, const std::string& v) { o.keys = v; }},
-    {"--keys-file", "FILE", OptionScope::headless, "read the key script from FILE (line ends are skipped)", "",
-     "", false, [](Options& o, const std::string& v) { o.keysFile = v; }},
+    {"--keys-file", "FILE", OptionScope::headless, "read the key script from FILE (line ends are skipped)", "", "",
+     false, [](Options& o, const std::string& v) { o.keysFile = v; }},
     {"--host", "[PORT]", OptionScope::any,
      "host a game over the network as player 1, taking connections on PORT (default 8642; 0: any free "
      "port); it prints the address and the game code to join with",

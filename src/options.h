@@ -19,7 +19,7 @@ struct Options {
   // The game directory (--dir); without it the window keeps its files in the
   // player's own folders and the headless runner in the current directory.
   std::optional<std::string> directory;
-  std::optional<std::string> out;    // run outputs (--out)
+  std::optional<std::string> out;     // run outputs (--out)
   std::optional<std::string> record;  // record file to write (--record)
   std::optional<std::string> replay;  // record file to play (--replay)
   // Network play: host a game (on a port, "" for the default), join or watch one.
@@ -58,13 +58,13 @@ enum class OptionScope {
 // (optionTable() in options.cpp) is the one place an option is written; the
 // manual page and the guide are made from it (tools/option-docs.cpp).
 struct OptionInfo {
-  const char* name;     // "--seed"
-  const char* value;    // what follows it ("N"), "" for a flag
+  const char* name;   // "--seed"
+  const char* value;  // what follows it ("N"), "" for a flag
   OptionScope scope;
-  const char* summary;  // --help, the guide's table and the manual page
-  const char* details;  // more, for the manual page only ("" for none)
-  const char* notWith;  // options that cannot be given with it, blank-separated
-  bool mayBeEmpty;      // an empty value is taken (a key script may press nothing)
+  const char* summary;                                  // --help, the guide's table and the manual page
+  const char* details;                                  // more, for the manual page only ("" for none)
+  const char* notWith;                                  // options that cannot be given with it, blank-separated
+  bool mayBeEmpty;                                      // an empty value is taken (a key script may press nothing)
   void (*apply)(Options& o, const std::string& value);  // throws OptionsError on a bad value
   // The value may be left out ("--host" or "--host 8642"): the next argument
   // is taken only when it does not begin with '-'.

@@ -228,8 +228,8 @@ TEST(Combat, CellsWithinThreeUnitsCanBeAttacked) {
     const char* keys;
     float x, y;
   } cases[] = {
-      {"{Right*3}", 53, 50}, {"{Up*3}", 50, 47}, {"{PgDn*2}", 52, 52}, {"{End}{Left}{Down}", 48, 52},
-      {"", 50, 50},  // an enemy ship sharing the attacker's own cell
+      {"{Right*3}", 53, 50},         {"{Up*3}", 50, 47}, {"{PgDn*2}", 52, 52},
+      {"{End}{Left}{Down}", 48, 52}, {"", 50, 50},  // an enemy ship sharing the attacker's own cell
   };
   for (const Case& c : cases) {
     CombatGame t;

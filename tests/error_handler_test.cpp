@@ -34,11 +34,9 @@ TEST(ErrorHandlerMessages, TableWording) {
 }
 
 TEST(ErrorHandlerMessages, ExactlyTheTableHasMessages) {
-  const std::set<int> table{2,  3,  4,  5,  6,  7,  9,  10, 11, 13, 14, 16, 19, 20, 24,
-                            25, 27, 39, 40, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 61,
-                            62, 63, 64, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76};
-  for (int code = -5; code <= 300; ++code)
-    EXPECT_EQ(errorMessage(code).empty(), table.count(code) == 0) << code;
+  const std::set<int> table{2,  3,  4,  5,  6,  7,  9,  10, 11, 13, 14, 16, 19, 20, 24, 25, 27, 39, 40, 50, 51, 52,
+                            53, 54, 55, 56, 57, 58, 59, 61, 62, 63, 64, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76};
+  for (int code = -5; code <= 300; ++code) EXPECT_EQ(errorMessage(code).empty(), table.count(code) == 0) << code;
 }
 
 TEST(ErrorHandlerReport, BeepsThenShowsCodeAndMessageInTheTopRows) {

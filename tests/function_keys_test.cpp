@@ -234,8 +234,8 @@ TEST(FunctionKeys, EitherKeyInsideTheOtherGivesTheOthersPageBack) {
     const char* first;   // the page this opens is shown...
     const char* inside;  // ...again after this
   };
-  for (const Case c : {Case{"{F1}", "{F10}k"}, Case{"{F1}5", "{F10}k"}, Case{"{F10}", "{F1}1"},
-                       Case{"{F10}", "{F1}5m"}}) {
+  for (const Case c :
+       {Case{"{F1}", "{F10}k"}, Case{"{F1}5", "{F10}k"}, Case{"{F10}", "{F1}1"}, Case{"{F10}", "{F1}5m"}}) {
     SCOPED_TRACE(std::string(c.first) + c.inside);
     PlayScreen opened;
     EXPECT_FALSE(opened.play(c.first));
@@ -270,8 +270,8 @@ TEST(FunctionKeys, EitherKeyInsideTheOtherGivesTheOthersPageBack) {
 // Typing goes on where it was after either key: the echo stays on the line
 // being typed instead of landing after the handler's own lines.
 TEST(FunctionKeys, TheInterruptedScreenKeepsItsTextCursor) {
-  for (const std::string keys : {"ab{F1}1cd{Enter}", "ab{F10}kcd{Enter}", "ab{F1}{F10}k5mcd{Enter}",
-                                 "ab{F1}{Bksp}5m{Bksp}cd{Enter}"}) {
+  for (const std::string keys :
+       {"ab{F1}1cd{Enter}", "ab{F10}kcd{Enter}", "ab{F1}{F10}k5mcd{Enter}", "ab{F1}{Bksp}5m{Bksp}cd{Enter}"}) {
     SCOPED_TRACE(keys);
     PlayScreen p;
     const auto rowsBefore = readTextGrid(p.before);

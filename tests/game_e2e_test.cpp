@@ -21,8 +21,8 @@ namespace {
 
 using testing::columnsOf;
 using testing::SnapHost;
-using testing::trimRight;
 using testing::TestGame;
+using testing::trimRight;
 
 struct E2E : TestGame {
   SnapHost snap;
@@ -59,7 +59,7 @@ TEST(GameE2E, SeededStartShowsPlayerOnesFirstShip) {
   const std::vector<std::string> expected = testing::joinRows({
       {"Player 1"},
       testing::shipRows({1, first.name, "Ordanance Ship", "C M", " 2", " 0", " 0", " 8/ 8",
-                formatNumber(first.x) + "," + formatNumber(first.y), 7}),
+                         formatNumber(first.x) + "," + formatNumber(first.y), 7}),
       {""},
       testing::kActionMenuRows,
   });

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -108,10 +108,9 @@ TEST_P(GuidePictures, SceneShowsWhatTheGuideDescribes) {
   EXPECT_NE(r.stdoutText.find("ended: script"), std::string::npos) << r.stdoutText;
   EXPECT_TRUE(r.pictureWritten);
   for (const std::string& text : scene.expected)
-    EXPECT_NE(r.screen.find(text), std::string::npos)
-        << "scene " << scene.name << " (scenes.txt line " << scene.line << ") does not show \"" << text
-        << "\"; its screen:\n"
-        << r.screen;
+    EXPECT_NE(r.screen.find(text), std::string::npos) << "scene " << scene.name << " (scenes.txt line " << scene.line
+                                                      << ") does not show \"" << text << "\"; its screen:\n"
+                                                      << r.screen;
 }
 
 std::string sceneName(const ::testing::TestParamInfo<Scene>& info) {

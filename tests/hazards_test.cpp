@@ -36,7 +36,7 @@ TEST(Warper, MeetsShipsWithinThreeCells) {
   struct Case {
     float dx, dy;
     bool meets;
-  } cases[] = {{0, 0, true},  {3, 0, true},  {0, -3, true}, {-3, 0, true}, {2, 2, true},
+  } cases[] = {{0, 0, true},  {3, 0, true},  {0, -3, true},  {-3, 0, true}, {2, 2, true},
                {-2, 2, true}, {3, 1, false}, {1, -3, false}, {2, 3, false}, {4, 0, false}};
   for (const Case& c : cases) {
     HazardFixture f;

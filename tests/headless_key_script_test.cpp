@@ -39,18 +39,18 @@ const std::string up = "k:" + extendedKey(scan::Up);
 INSTANTIATE_TEST_SUITE_P(
     Grammar, HeadlessKeyScript,
     ::testing::Values(
-        ScriptCase{"Empty", "", false, {}},
-        ScriptCase{"PlainCharacters", "aZ9 ", false, {"k:a", "k:Z", "k:9", "k: "}},
+        ScriptCase{"Empty", "", false, {}}, ScriptCase{"PlainCharacters", "aZ9 ", false, {"k:a", "k:Z", "k:9", "k: "}},
         ScriptCase{"NamedKeys", "{Enter}{Esc}{Bksp}{Tab}{Space}", false, {"k:\r", "k:\x1b", "k:\b", "k:\t", "k: "}},
         ScriptCase{"RepeatedKey", "{Up*3}x", false, {up, up, up, "k:x"}},
-        ScriptCase{"CursorKeys", "{Home}{End}{PgUp}{PgDn}{Left}{Right}{Down}{Ins}{Del}",
-                   false,
-                   {"k:" + extendedKey(scan::Home), "k:" + extendedKey(scan::End),
-                    "k:" + extendedKey(scan::PageUp), "k:" + extendedKey(scan::PageDown),
-                    "k:" + extendedKey(scan::Left), "k:" + extendedKey(scan::Right),
-                    "k:" + extendedKey(scan::Down), "k:" + extendedKey(scan::Insert),
-                    "k:" + extendedKey(scan::Delete)}},
-        ScriptCase{"FunctionKeys", "{F1}{F10}{F12}",
+        ScriptCase{
+            "CursorKeys",
+            "{Home}{End}{PgUp}{PgDn}{Left}{Right}{Down}{Ins}{Del}",
+            false,
+            {"k:" + extendedKey(scan::Home), "k:" + extendedKey(scan::End), "k:" + extendedKey(scan::PageUp),
+             "k:" + extendedKey(scan::PageDown), "k:" + extendedKey(scan::Left), "k:" + extendedKey(scan::Right),
+             "k:" + extendedKey(scan::Down), "k:" + extendedKey(scan::Insert), "k:" + extendedKey(scan::Delete)}},
+        ScriptCase{"FunctionKeys",
+                   "{F1}{F10}{F12}",
                    false,
                    {"k:" + extendedKey(59), "k:" + extendedKey(68), "k:" + extendedKey(134)}},
         // Names are matched without regard to case.
@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A Latin-1 character written in UTF-8 is one key of its own code.
         ScriptCase{"Latin1InUtf8", "\xC3\xA9", false, {"k:\xE9"}},
         // {#N} is the key of character code N, any code from 0 to 255.
-        ScriptCase{"CharacterCodes", "{#0}{#10}{#255}{#65*2}", false,
+        ScriptCase{"CharacterCodes",
+                   "{#0}{#10}{#255}{#65*2}",
+                   false,
                    {std::string("k:") + '\0', "k:\n", "k:\xFF", "k:A", "k:A"}}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
@@ -73,9 +75,9 @@ TEST(HeadlessKeyScriptErrors, NameTheBadPart) {
     const char* script;
     const char* named;
   } cases[] = {
-      {"ab{Foo}", "Foo"},  {"{F13}", "F13"},  {"{}", "{}"},         {"{Up", "{Up"},
-      {"{Up*0}", "Up*0"},  {"{Up*x}", "Up*x"}, {"{Up*}", "Up*"},   {"{Snapshot}", "Snapshot"},
-      {"{#256}", "#256"},  {"{#}", "#"},       {"{#-1}", "#-1"},   {"{#1a}", "#1a"},
+      {"ab{Foo}", "Foo"}, {"{F13}", "F13"},   {"{}", "{}"},     {"{Up", "{Up"},
+      {"{Up*0}", "Up*0"}, {"{Up*x}", "Up*x"}, {"{Up*}", "Up*"}, {"{Snapshot}", "Snapshot"},
+      {"{#256}", "#256"}, {"{#}", "#"},       {"{#-1}", "#-1"}, {"{#1a}", "#1a"},
   };
   for (const auto& c : cases) {
     try {
@@ -93,8 +95,8 @@ TEST(HeadlessKeyScriptErrors, NameTheBadPart) {
 TEST(HeadlessKeyScriptText, EveryKeyReadsBackAsItself) {
   std::vector<std::string> keys;
   for (int c = 0; c < 256; ++c) keys.push_back(std::string(1, static_cast<char>(c)));
-  for (int code : {scan::Home, scan::Up, scan::PageUp, scan::Left, scan::Right, scan::End, scan::Down,
-                   scan::PageDown, scan::Insert, scan::Delete, scan::F11, scan::F12})
+  for (int code : {scan::Home, scan::Up, scan::PageUp, scan::Left, scan::Right, scan::End, scan::Down, scan::PageDown,
+                   scan::Insert, scan::Delete, scan::F11, scan::F12})
     keys.push_back(extendedKey(code));
   for (int code = scan::F1; code <= scan::F10; ++code) keys.push_back(extendedKey(code));
   for (const auto& key : keys) {

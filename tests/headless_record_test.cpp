@@ -190,8 +190,7 @@ TEST_F(Recorded, KeysArriveAtTheirRecordedPolls) {
 // A waiting game goes straight to the poll of the next key, however far: the
 // run ends at once, and recording the replay gives back the same polls.
 TEST_F(Recorded, ReplayGoesStraightToAKeyDueFarAhead) {
-  const std::string record =
-      "vastaron-record 1\nseed 1\n30 a\n1000000000000 b\n1000000000000 c\n999999999999999 q\n";
+  const std::string record = "vastaron-record 1\nseed 1\n30 a\n1000000000000 b\n1000000000000 c\n999999999999999 q\n";
   HeadlessSettings play;
   play.replay = parseRecording(record);
   play.recordFile = (dir / "again.rec").string();

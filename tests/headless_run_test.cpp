@@ -134,7 +134,7 @@ TEST_F(HeadlessRun, ScreenPictureIsThePageInEgaColours) {
   ASSERT_EQ(png.height, 350);
   EXPECT_EQ(png.hexAt(610, 310), "AA0000");  // inside the red box
   EXPECT_EQ(png.hexAt(599, 310), "000000");  // just outside it
-  int white = 0;  // the greeting's ink on row 3
+  int white = 0;                             // the greeting's ink on row 3
   for (int y = 28; y < 42; ++y)
     for (int x = 32; x < 32 + 19 * 8; ++x) white += png.hexAt(x, y) == "FFFFFF";
   EXPECT_GT(white, 100);

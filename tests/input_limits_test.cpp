@@ -210,8 +210,8 @@ TEST(HostileInputs, MemoryThatRunsOutEndsWithStatusOneAndAMessage) {
   GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
 #endif
   const testing::TempDir dir("out-of-memory");
-  const Outcome o = runProgram({"--headless", "--keys", repeated("{Up*100000}", 99), "--out", dir.file("out")},
-                               rlim_t{256} << 20);
+  const Outcome o =
+      runProgram({"--headless", "--keys", repeated("{Up*100000}", 99), "--out", dir.file("out")}, rlim_t{256} << 20);
   EXPECT_EQ(o.status, 1) << o.said;
   EXPECT_EQ(o.said, "vastaron: error: out of memory\n");
 }

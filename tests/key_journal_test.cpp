@@ -172,8 +172,11 @@ TEST(ReplaySource, HandsOutKeysAtTheirPollsAndSaysWhenTheNextIsDue) {
 
 TEST(KeyScriptSource, TypesOneKeyPerWaitAndSnapsBeforeTheNextKey) {
   int snaps = 0;
-  KeyScriptSource s({{ScriptStep::Kind::Key, "a"}, {ScriptStep::Kind::Snap, ""}, {ScriptStep::Kind::Snap, ""},
-                     {ScriptStep::Kind::Key, "b"}, {ScriptStep::Kind::Snap, ""}},
+  KeyScriptSource s({{ScriptStep::Kind::Key, "a"},
+                     {ScriptStep::Kind::Snap, ""},
+                     {ScriptStep::Kind::Snap, ""},
+                     {ScriptStep::Kind::Key, "b"},
+                     {ScriptStep::Kind::Snap, ""}},
                     [&] { ++snaps; });
   Keys out;
   s.keysAt({1, kScriptedKeyPolls - 1}, out);

@@ -39,7 +39,7 @@ Offset at(MapOffset c) { return {c.dx, c.dy}; }
 // Colours of the four corners and the four edge midpoints of an offset's box.
 std::vector<int> boxPixels(const CursorGame& t, MapOffset c) {
   const int x1 = 168 + 14 * c.dx, y1 = 168 + 14 * c.dy, x2 = x1 + 14, y2 = y1 + 14;
-  return {t.pixel(x1, y1), t.pixel(x2, y1), t.pixel(x1, y2), t.pixel(x2, y2),
+  return {t.pixel(x1, y1),     t.pixel(x2, y1),     t.pixel(x1, y2),     t.pixel(x2, y2),
           t.pixel(x1 + 7, y1), t.pixel(x1 + 7, y2), t.pixel(x1, y1 + 7), t.pixel(x2, y1 + 7)};
 }
 
@@ -48,8 +48,8 @@ TEST(MapCursorKeys, KeypadTableMovesTheOffset) {
     int scanCode;
     MapOffset expected;
   } cases[] = {
-      {scan::End, {-1, 1}}, {scan::Down, {0, 1}},  {scan::PageDown, {1, 1}}, {scan::Left, {-1, 0}},
-      {scan::Right, {1, 0}}, {scan::Home, {-1, -1}}, {scan::Up, {0, -1}},    {scan::PageUp, {1, -1}},
+      {scan::End, {-1, 1}},   {scan::Down, {0, 1}},   {scan::PageDown, {1, 1}}, {scan::Left, {-1, 0}},
+      {scan::Right, {1, 0}},  {scan::Home, {-1, -1}}, {scan::Up, {0, -1}},      {scan::PageUp, {1, -1}},
       {scan::Insert, {0, 0}}, {scan::Delete, {0, 0}}, {scan::F12, {0, 0}},
   };
   for (const Case& c : cases) {
@@ -61,8 +61,8 @@ TEST(MapCursorKeys, KeypadTableMovesTheOffset) {
 }
 
 TEST(MapCursorKeys, OrdinaryKeysComeBackUpperCasedAndLeaveTheOffset) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"q", "Q"}, {"Q", "Q"}, {" ", " "}, {"a", "A"}, {"7", "7"}, {"\r", "\r"}};
+  const std::vector<std::pair<std::string, std::string>> cases = {{"q", "Q"}, {"Q", "Q"}, {" ", " "},
+                                                                  {"a", "A"}, {"7", "7"}, {"\r", "\r"}};
   for (const auto& [pressed, returned] : cases) {
     CursorGame t;
     t.state.mapCursor = {3, -2};
@@ -211,9 +211,9 @@ TEST(MapCursorSelect, BoxColourFollowsTheLimit) {
     MapOffset offset;
     int expected;
   } cases[] = {
-      {3, 15, {0, 0}, 15},  {3, 15, {3, 0}, 15},  {3, 15, {0, -3}, 15}, {3, 15, {2, 2}, 15},
-      {3, 15, {2, 3}, 13},  {3, 15, {3, 1}, 13},  {3, 15, {-12, -12}, 13},
-      {5, 11, {3, 4}, 11},  {5, 11, {-4, -3}, 11}, {5, 11, {4, 4}, 13},  {10, 11, {6, -8}, 11},
+      {3, 15, {0, 0}, 15},   {3, 15, {3, 0}, 15}, {3, 15, {0, -3}, 15},    {3, 15, {2, 2}, 15},
+      {3, 15, {2, 3}, 13},   {3, 15, {3, 1}, 13}, {3, 15, {-12, -12}, 13}, {5, 11, {3, 4}, 11},
+      {5, 11, {-4, -3}, 11}, {5, 11, {4, 4}, 13}, {10, 11, {6, -8}, 11},
   };
   for (const Case& c : cases) {
     CursorGame t;
@@ -275,8 +275,7 @@ TEST(MapCursorSelect, EveryReadoutInTheWindowShowsAtMostTwoDecimals) {
 
 TEST(MapCursorHelp, HelpReplacesTheActionMenu) {
   CursorGame t;
-  const std::vector<std::string> menu = {"0-SKIP",   "1-FIRE RETROS (If you have them)",
-                                         "2-MOVE",   "3-ATTACK",
+  const std::vector<std::string> menu = {"0-SKIP",           "1-FIRE RETROS (If you have them)", "2-MOVE", "3-ATTACK",
                                          "4-JETTISON CARGO", "5-DOCK AT GALACTIC SPACE PORT"};
   t.screen.locate(17, 1);
   for (const std::string& line : menu) printPanelLine(t.game, line);

@@ -68,10 +68,9 @@ TEST(MapView, InViewIncludesBothBoundsOnEachAxis) {
   struct Case {
     float dx, dy;
     bool in;
-  } cases[] = {{0, 0, true},    {12, 12, true},  {-12, -12, true}, {12, -12, true}, {13, 0, false},
-               {-13, 0, false}, {0, 13, false},  {0, -13, false},  {12, 13, false}, {-13, 12, false}};
-  for (const Case& c : cases)
-    EXPECT_EQ(inView(s, s.viewX + c.dx, s.viewY + c.dy), c.in) << c.dx << "," << c.dy;
+  } cases[] = {{0, 0, true},    {12, 12, true}, {-12, -12, true}, {12, -12, true}, {13, 0, false},
+               {-13, 0, false}, {0, 13, false}, {0, -13, false},  {12, 13, false}, {-13, 12, false}};
+  for (const Case& c : cases) EXPECT_EQ(inView(s, s.viewX + c.dx, s.viewY + c.dy), c.in) << c.dx << "," << c.dy;
 }
 
 TEST(MapView, DustIsSixtyDotsDrawnXThenYThenColourInTheMapSquare) {

@@ -76,15 +76,24 @@ struct Weighted {
 // Chosen so that a game runs a few thousand keys: F1 is rare because about a
 // third of its boxes end the game.
 constexpr Weighted kKeyWeights[] = {
-    {300, Weighted::ActionDigit}, {50, Weighted::HighDigit}, {150, Weighted::Space},
-    {100, Weighted::Q},           {100, Weighted::YesNo},    {15, Weighted::C},
-    {140, Weighted::Cursor},      {40, Weighted::Enter},     {15, Weighted::Backspace},
-    {40, Weighted::Letter},       {10, Weighted::OtherKey},  {6, Weighted::F10},
-    {1, Weighted::F1},            {25, Weighted::TypedLine},
+    {300, Weighted::ActionDigit},
+    {50, Weighted::HighDigit},
+    {150, Weighted::Space},
+    {100, Weighted::Q},
+    {100, Weighted::YesNo},
+    {15, Weighted::C},
+    {140, Weighted::Cursor},
+    {40, Weighted::Enter},
+    {15, Weighted::Backspace},
+    {40, Weighted::Letter},
+    {10, Weighted::OtherKey},
+    {6, Weighted::F10},
+    {1, Weighted::F1},
+    {25, Weighted::TypedLine},
 };
 
-const int kCursorScans[] = {scan::Home, scan::Up,  scan::PageUp, scan::Left,
-                            scan::Right, scan::End, scan::Down,  scan::PageDown};
+const int kCursorScans[] = {scan::Home,  scan::Up,  scan::PageUp, scan::Left,
+                            scan::Right, scan::End, scan::Down,   scan::PageDown};
 const int kOtherScans[] = {scan::Insert, scan::Delete, 60, 61, 62, 63, 64, 65, 66, 67, scan::F11, scan::F12};
 
 class KeySource {
@@ -124,9 +133,7 @@ class KeySource {
       case Weighted::Cursor: pending_.push_back(extendedKey(kCursorScans[below(8)])); break;
       case Weighted::Enter: pending_.push_back(key('\r')); break;
       case Weighted::Backspace: pending_.push_back(key('\b')); break;
-      case Weighted::Letter:
-        pending_.push_back(key(static_cast<char>((chance(50) ? 'A' : 'a') + below(26))));
-        break;
+      case Weighted::Letter: pending_.push_back(key(static_cast<char>((chance(50) ? 'A' : 'a') + below(26)))); break;
       case Weighted::OtherKey: pushOtherKey(); break;
       case Weighted::F10: pending_.push_back(extendedKey(scan::F10)); break;
       case Weighted::F1: pending_.push_back(extendedKey(scan::F1)); break;
@@ -148,12 +155,18 @@ class KeySource {
       case 0:
       case 8: return std::to_string(below(10));
       case 1: return std::to_string(below(2000));
-      case 2: return "-" + std::to_string(below(500));  // negative
+      case 2: return "-" + std::to_string(below(500));                               // negative
       case 3: return std::to_string(below(100)) + "." + std::to_string(below(100));  // a fraction
       case 4: return "." + std::to_string(below(1000));
       case 5: {  // huge
-        const char* huge[] = {"99999999999999999999", "1E+38", "3.5E38", "1E39", "1D308",
-                              "-1E30", "340282350000000000000000000000000000000", "1e-45"};
+        const char* huge[] = {"99999999999999999999",
+                              "1E+38",
+                              "3.5E38",
+                              "1E39",
+                              "1D308",
+                              "-1E30",
+                              "340282350000000000000000000000000000000",
+                              "1e-45"};
         return huge[below(8)];
       }
       case 6: return std::to_string(below(90) - 45);  // a map position near the middle
@@ -162,8 +175,8 @@ class KeySource {
   }
 
   std::string text() {
-    const char* names[] = {"S.S. Monkey", "Zed", "\"quoted, with comma\"", "\"open quote",
-                           "a\"b",        "",    "  blanks  ",            "NAME,WITH,COMMAS"};
+    const char* names[] = {"S.S. Monkey",     "Zed", "\"quoted, with comma\"", "\"open quote", "a\"b", "", "  blanks  ",
+                           "NAME,WITH,COMMAS"};
     std::string t = names[below(8)];
     if (chance(10)) t = std::string(static_cast<std::size_t>(200 + below(120)), 'x');  // past 255 with the rest
     return t;
@@ -200,9 +213,7 @@ class KeySource {
 
 bool whole(float v) { return std::isfinite(v) && v == std::floor(v); }
 
-std::string where(int p, int slot) {
-  return "player " + std::to_string(p) + " slot " + std::to_string(slot);
-}
+std::string where(int p, int slot) { return "player " + std::to_string(p) + " slot " + std::to_string(slot); }
 
 int countedLive(const GameState& s, int p) {
   int n = s.player[p].portArmor > 0 ? 1 : 0;
@@ -241,8 +252,7 @@ struct StopRun {};
 
 class MonkeyHost : public Host {
  public:
-  MonkeyHost(const Settings& settings, Report& report)
-      : settings_(settings), report_(report), keys_(settings.seed) {}
+  MonkeyHost(const Settings& settings, Report& report) : settings_(settings), report_(report), keys_(settings.seed) {}
 
   // A new game: its state is the one to watch.
   void watch(const GameState* state) {
@@ -294,9 +304,9 @@ class MonkeyHost : public Host {
   // Fails the run: the message names the seed and the last keys pressed.
   [[noreturn]] void fail(const std::string& what) {
     std::ostringstream m;
-    m << "monkey seed " << settings_.seed << ", after key " << report_.keysPlayed << " of game "
-      << report_.games << ": " << what << "\n  last keys: " << lastKeys() << "\n  replay: "
-      << replayHint(settings_.seed, report_.keysPlayed);
+    m << "monkey seed " << settings_.seed << ", after key " << report_.keysPlayed << " of game " << report_.games
+      << ": " << what << "\n  last keys: " << lastKeys()
+      << "\n  replay: " << replayHint(settings_.seed, report_.keysPlayed);
     report_.failure = m.str();
     throw StopRun{};
   }
@@ -323,8 +333,8 @@ class MonkeyHost : public Host {
     if (!saveMenuSeen_)
       for (int p = 1; p <= kPlayers; ++p)
         if (s.liveCount[p] != countedLive(s, p))
-          fail("player " + std::to_string(p) + " liveCount " + std::to_string(s.liveCount[p]) +
-               " but " + std::to_string(countedLive(s, p)) + " live");
+          fail("player " + std::to_string(p) + " liveCount " + std::to_string(s.liveCount[p]) + " but " +
+               std::to_string(countedLive(s, p)) + " live");
     saveMenuSeen_ = false;
   }
 
@@ -464,7 +474,8 @@ GameState fullFleets() {
   s.placePlanet = 1;
   s.player[1] = {-20, -5, 120000, 20};
   s.player[2] = {20, 5, 3000, 7};
-  for (int w = 1; w <= kPlanets; ++w) s.planet[w] = {-45.0f + 9 * w, (w % 2 ? 1.0f : -1.0f) * 3 * w, 0, 500, w % 2 ? 1.0f : 0.0f};
+  for (int w = 1; w <= kPlanets; ++w)
+    s.planet[w] = {-45.0f + 9 * w, (w % 2 ? 1.0f : -1.0f) * 3 * w, 0, 500, w % 2 ? 1.0f : 0.0f};
   s.planet[4].x = 0;  // near the Space Port
   s.planet[4].y = 2;
   for (int b = 1; b <= kBlackHoles; ++b) s.blackHole[b] = {-70.0f + 30 * b, 60};
@@ -562,8 +573,7 @@ std::string replayHint(std::uint64_t seed, long keys) {
 
 Report play(const Settings& settings) {
   Report report;
-  std::fprintf(stderr, "monkey: seed %llu, %ld keys\n", static_cast<unsigned long long>(settings.seed),
-               settings.keys);
+  std::fprintf(stderr, "monkey: seed %llu, %ld keys\n", static_cast<unsigned long long>(settings.seed), settings.keys);
   Screen screen;
   MonkeyHost host(settings, report);
   screen.setHost(&host);

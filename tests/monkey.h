@@ -20,13 +20,13 @@ struct Settings {
 
 struct Report {
   long keysPlayed = 0;
-  long games = 0;       // games started (a restart starts one too)
+  long games = 0;  // games started (a restart starts one too)
   long gameOvers = 0;
   long quits = 0;
   long restarts = 0;
-  long turnChecks = 0;  // state checks made when the turn moved on
+  long turnChecks = 0;    // state checks made when the turn moved on
   long savesChecked = 0;  // slot files the games wrote, each loaded back and held to the ranges
-  std::string failure;  // empty when nothing went wrong; names the seed otherwise
+  std::string failure;    // empty when nothing went wrong; names the seed otherwise
 };
 
 // Plays `settings.keys` keys. Never throws for a fault of the game it can

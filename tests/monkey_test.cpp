@@ -54,10 +54,11 @@ TEST(Monkey, RandomKeysNeverCrashHangOrBreakTheState) {
     total.turnChecks += r.turnChecks;
     total.savesChecked += r.savesChecked;
   }
-  std::printf("monkey: %ld keys, %ld games (%ld game over, %ld quit, %ld restarted), %ld turn checks, "
-              "%ld saves loaded back\n",
-              total.keysPlayed, total.games, total.gameOvers, total.quits, total.restarts, total.turnChecks,
-              total.savesChecked);
+  std::printf(
+      "monkey: %ld keys, %ld games (%ld game over, %ld quit, %ld restarted), %ld turn checks, "
+      "%ld saves loaded back\n",
+      total.keysPlayed, total.games, total.gameOvers, total.quits, total.restarts, total.turnChecks,
+      total.savesChecked);
 }
 
 }  // namespace

@@ -24,9 +24,7 @@ struct MoveGame : TestGame {
     placeShip(state, 1, 1, 10, 20, {}, 4);
   }
   Ship& ship() { return state.ship[1][1]; }
-  void fit(const std::vector<std::string>& pods) {
-    fitPods(ship(), pods);
-  }
+  void fit(const std::vector<std::string>& pods) { fitPods(ship(), pods); }
   bool move(const std::string& script) {
     keys(script);
     return run([&] { moveShip(game); });

@@ -11,12 +11,8 @@
 #include <vector>
 
 #include "flow/function_keys.h"
-#include "play/retros_jettison.h"
-#include "flow/startup.h"
-#include "play/key_readers.h"
-#include "play/drawing.h"
 #include "flow/ship_turn.h"
-#include "play/panel.h"
+#include "flow/startup.h"
 #include "flow/turn_loop.h"
 #include "opponent/computer_player.h"
 #include "opponent/opponent.h"
@@ -24,16 +20,20 @@
 #include "opponent/visits.h"
 #include "opponent/weights.h"
 #include "options.h"
-#include "state/save_records.h"
 #include "platform/common/computer_keys.h"
 #include "platform/common/program_loop.h"
 #include "platform/headless/headless_run.h"
+#include "play/drawing.h"
+#include "play/key_readers.h"
+#include "play/panel.h"
 #include "play/planet_landing.h"
+#include "play/retros_jettison.h"
+#include "play/shipyard.h"
 #include "play/space_port.h"
 #include "play/starport_docking.h"
 #include "rules/ship_names.h"
 #include "rules/ship_rules.h"
-#include "play/shipyard.h"
+#include "state/save_records.h"
 #include "temp_dir.h"
 #include "test_game.h"
 
@@ -63,7 +63,9 @@ GameState emptyGalaxy() {
   return s;
 }
 
-float distanceTo(Cell c, float x, float y) { return opponent::distance(static_cast<float>(c.x), static_cast<float>(c.y), x, y); }
+float distanceTo(Cell c, float x, float y) {
+  return opponent::distance(static_cast<float>(c.x), static_cast<float>(c.y), x, y);
+}
 
 // ---- crafted positions --------------------------------------------------------
 
@@ -122,7 +124,9 @@ TEST(ComputerDecision, CraftedPositionsLeadToTheirDecision) {
        },
        [](const GameState&, const opponent::ShipAction& a) { EXPECT_EQ(a.kind, ActionKind::Visit) << a.reason; }},
       {"an unguarded enemy StarPort in reach is shot at",
-       [](GameState& s) { placeShip(s, 1, 1, 38, -28, {"L", "L", "M", "M"}, 12); },
+       [](GameState& s) {
+         placeShip(s, 1, 1, 38, -28, {"L", "L", "M", "M"}, 12);
+       },
        [](const GameState&, const opponent::ShipAction& a) {
          EXPECT_EQ(a.kind, ActionKind::Attack) << a.reason;
          EXPECT_EQ(a.shootAt, (Cell{40, -30}));
@@ -323,11 +327,18 @@ TEST(KeyWaits, EachReaderNamesItsScreenAndTheKeysItTakes) {
   };
   const std::vector<Case> cases = {
       {"action menu", [](Game&) {}, [](Game& g) { showShipTurn(g); }, WaitPlace::ActionMenu, "01234", false},
-      {"action menu on a planet", [](Game& g) { g.state.planet[2] = {5, 5, 0, 0, 0}; },
+      {"action menu on a planet",
+       [](Game& g) {
+         g.state.planet[2] = {5, 5, 0, 0, 0};
+       },
        [](Game& g) { showShipTurn(g); }, WaitPlace::ActionMenu, "012345", false},
       {"retros question", [](Game&) {}, [](Game& g) { fireRetros(g); }, WaitPlace::FireRetros, "YN", false},
       {"StarPort menu", [](Game&) {}, [](Game& g) { visitStarPort(g); }, WaitPlace::StarPortMenu, "", false},
-      {"planet menu", [](Game& g) { g.state.planet[2] = {5, 5, 0, 0, 0}; g.state.placePlanet = 2; },
+      {"planet menu",
+       [](Game& g) {
+         g.state.planet[2] = {5, 5, 0, 0, 0};
+         g.state.placePlanet = 2;
+       },
        [](Game& g) { landOnPlanet(g); }, WaitPlace::PlanetMenu, "", false},
       {"Space Port menu", [](Game&) {}, [](Game& g) { visitSpacePort(g); }, WaitPlace::SpacePortMenu, "", false},
       {"shipyard", [](Game&) {}, [](Game& g) { runShipyard(g, 1); }, WaitPlace::ShipyardMenu, "123456Q", false},
@@ -393,7 +404,9 @@ TEST(KeyWaits, APromptIsALineAndAFunctionKeysScreenIsThePersonsTillItReturns) {
 TEST(KeyWaits, OwnersOfTheWaits) {
   GameState s = emptyGalaxy();
   s.currentPlayer = 2;
-  const auto owner = [&](WaitPlace p, bool fk = false) { return opponent::waitOwner(s, KeyWait{p, "", false, false}, fk); };
+  const auto owner = [&](WaitPlace p, bool fk = false) {
+    return opponent::waitOwner(s, KeyWait{p, "", false, false}, fk);
+  };
   EXPECT_EQ(owner(WaitPlace::ActionMenu), 2);
   EXPECT_EQ(owner(WaitPlace::ShipyardMenu), 2);
   EXPECT_EQ(owner(WaitPlace::AnyKey), 2);
@@ -472,7 +485,8 @@ struct WatchdogHost : Host {
   }
 
   std::string randomKey() {
-    static const int kCursor[] = {scan::Home, scan::Up, scan::PageUp, scan::Left, scan::Right, scan::End, scan::Down, scan::PageDown};
+    static const int kCursor[] = {scan::Home,  scan::Up,  scan::PageUp, scan::Left,
+                                  scan::Right, scan::End, scan::Down,   scan::PageDown};
     static const char kKeys[] = "0123456789YNQCyn ,-\r\b";
     const int r = std::uniform_int_distribution<int>(0, 99)(rng);
     if (r < 30) return extendedKey(kCursor[r % 8]);
@@ -541,9 +555,14 @@ TEST(ComputerOptions, TheComputersOptionsAndTheirErrors) {
   EXPECT_FALSE(two.computerOne);
   EXPECT_TRUE(two.computerTwo);
   EXPECT_EQ(two.computerDelayMs, 0);
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"--computer", "3"}, {"--computer", ""}, {"--computer-level", "hard"}, {"--computer-delay", "-1"},
-           {"--computer-delay", "60001"}, {"--computer", "1", "--replay", "x.rec"}, {"--computer"}}) {
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"--computer", "3"},
+                                             {"--computer", ""},
+                                             {"--computer-level", "hard"},
+                                             {"--computer-delay", "-1"},
+                                             {"--computer-delay", "60001"},
+                                             {"--computer", "1", "--replay", "x.rec"},
+                                             {"--computer"}}) {
     EXPECT_THROW(parseOptions(bad), OptionsError) << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
   }
   EXPECT_NE(helpText().find("--computer 1|2|both"), std::string::npos);

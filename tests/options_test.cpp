@@ -31,8 +31,7 @@ TEST(Options, AcceptedCommandLines) {
     std::vector<std::string> args;
     Options expected;
   } cases[] = {
-      {{"--headless", "--seed", "42", "--keys", "{Enter}q", "--dir", "games", "--out=results"},
-       with([](Options& o) {
+      {{"--headless", "--seed", "42", "--keys", "{Enter}q", "--dir", "games", "--out=results"}, with([](Options& o) {
          o.headless = true;
          o.seed = 42;
          o.keys = "{Enter}q";
@@ -78,15 +77,12 @@ TEST(Options, AcceptedCommandLines) {
        })},
       // Network play: the host's port may be left out, even before another option.
       {{"--host"}, with([](Options& o) { o.host = ""; })},
-      {{"--host", "--headless", "--keys", "a"}, with([](Options& o) {
-         o.host = "", o.headless = true, o.keys = "a";
-       })},
+      {{"--host", "--headless", "--keys", "a"}, with([](Options& o) { o.host = "", o.headless = true, o.keys = "a"; })},
       {{"--host", "9000", "--code", "ab12"}, with([](Options& o) { o.host = "9000", o.code = "ab12"; })},
       {{"--host=0"}, with([](Options& o) { o.host = "0"; })},
       {{"--join", "box:9000", "--code", "K"}, with([](Options& o) { o.join = "box:9000", o.code = "K"; })},
-      {{"--headless", "--watch", "box", "--code", "K"}, with([](Options& o) {
-         o.headless = true, o.watch = "box", o.code = "K";
-       })},
+      {{"--headless", "--watch", "box", "--code", "K"},
+       with([](Options& o) { o.headless = true, o.watch = "box", o.code = "K"; })},
       {{"--help"}, with([](Options& o) { o.help = true; })},
       {{"--version"}, with([](Options& o) { o.version = true; })},
   };
@@ -192,7 +188,7 @@ TEST(Options, HelpAndUsageListEveryOption) {
                 help.find("\n  " + withValue + "\n") != std::string::npos)
         << o.name;
     EXPECT_NE(usage.find(o.scope == OptionScope::info || std::string(o.name) == "--headless" ? std::string(o.name)
-                                                                                              : "[" + withValue + "]"),
+                                                                                             : "[" + withValue + "]"),
               std::string::npos)
         << o.name;
   }

@@ -23,11 +23,11 @@ TEST(PictureFit, IntegerScaleTakesTheMultiplesNearestFourToThree) {
   } cases[] = {
       {640, 480, PixelMultiples{1, 1}, {0, 65, 640, 350}},
       {1280, 960, PixelMultiples{2, 2}, {0, 130, 1280, 700}},
-      {1280, 700, PixelMultiples{2, 2}, {0, 0, 1280, 700}},       // 1x1 has the same shape
-      {1920, 1080, PixelMultiples{2, 3}, {320, 15, 1280, 1050}},  // 1.5 beats 1.0
-      {2560, 1440, PixelMultiples{3, 4}, {320, 20, 1920, 1400}},  // 1.33
+      {1280, 700, PixelMultiples{2, 2}, {0, 0, 1280, 700}},        // 1x1 has the same shape
+      {1920, 1080, PixelMultiples{2, 3}, {320, 15, 1280, 1050}},   // 1.5 beats 1.0
+      {2560, 1440, PixelMultiples{3, 4}, {320, 20, 1920, 1400}},   // 1.33
       {3840, 2160, PixelMultiples{3, 4}, {960, 380, 1920, 1400}},  // shape before size
-      {1919, 1400, PixelMultiples{2, 3}, {319, 175, 1280, 1050}}, // 3x4 just misses
+      {1919, 1400, PixelMultiples{2, 3}, {319, 175, 1280, 1050}},  // 3x4 just misses
       // Smaller than the page: no whole multiple fits, the plain letterbox does.
       {639, 480, std::nullopt, {0, 0, 639, 479}},
       {700, 349, std::nullopt, {117, 0, 465, 349}},

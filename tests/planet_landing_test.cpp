@@ -120,10 +120,8 @@ TEST(PlanetLanding, CargoValueFollowsTheDistanceToTheOwnStarPortsPlace) {
     const char* shown;
   };
   const Case cases[] = {
-      {10, 0, 20, 2.05f, " 2.05 "},
-      {-10, 0, 20, 1.24f, " 1.24 "},
-      {-30, 40, 20, 2.05f, " 2.05 "},
-      {-30, 20, 0, 1.24f, " 1.24 "},  // a destroyed StarPort still counts by its place
+      {10, 0, 20, 2.05f, " 2.05 "},   {-10, 0, 20, 1.24f, " 1.24 "},
+      {-30, 40, 20, 2.05f, " 2.05 "}, {-30, 20, 0, 1.24f, " 1.24 "},  // a destroyed StarPort still counts by its place
       {-30, 0, 20, 0, " 0 "},
   };
   for (const Case& c : cases) {
@@ -284,8 +282,8 @@ TEST(PlanetLanding, MakeshiftRepairOutcomes) {
     float armorBefore, armorAfter, activeAfter;
   };
   const Case cases[] = {
-      {1, 5, 4, 1}, {2, 5, 5, 1}, {4, 5, 5, 1}, {5, 5, 6, 1}, {6, 7, 8, 1},
-      {1, 1, 0, 0},  // the repair can lose the ship
+      {1, 5, 4, 1}, {2, 5, 5, 1}, {4, 5, 5, 1},
+      {5, 5, 6, 1}, {6, 7, 8, 1}, {1, 1, 0, 0},  // the repair can lose the ship
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.roll);

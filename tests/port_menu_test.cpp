@@ -63,11 +63,9 @@ TEST(PortMenu, FinishVisitWaitsOnlyWhenTheActionIsSpentAndQAlwaysSpendsIt) {
     bool turnUsedAfter;
   };
   const Case cases[] = {
-      {false, "Q", false, true},  // leaving with Q spends the action, without the wait
+      {false, "Q", false, true},   // leaving with Q spends the action, without the wait
       {false, "C", false, false},  // cancelled
-      {true, "1", true, true},
-      {true, "Q", true, true},
-      {true, "C", true, true},
+      {true, "1", true, true},    {true, "Q", true, true}, {true, "C", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("key ") + c.key + ", turnUsed " + std::to_string(c.turnUsed));
@@ -122,12 +120,9 @@ TEST(PortMenu, RepairAsksAgainAfterEveryBadCount) {
     bool redo;
   };
   const Case cases[] = {
-      {"3", true, false, false},
-      {"-1", false, false, false},  // asked again without a message
-      {"-1e30", false, false, false},
-      {"1e30", true, true, false},
-      {"2.5", true, false, false},
-      {"two", false, false, true},  // the line editor's own refusal
+      {"3", true, false, false},      {"-1", false, false, false},  // asked again without a message
+      {"-1e30", false, false, false}, {"1e30", true, true, false},
+      {"2.5", true, false, false},    {"two", false, false, true},  // the line editor's own refusal
       {"1,1", false, false, true},
   };
   for (const Case& c : cases) {
@@ -217,10 +212,14 @@ TEST(PortMenu, RefusedLinesAtTheBottomScrollLikeEveryLine) {
     std::vector<std::string> printed;  // after the screenful of old lines
   };
   const std::vector<Case> cases = {
-      {"repair", [](Game& g) { repairShip(g, 400); }, "x{Enter}2{Enter}",
+      {"repair",
+       [](Game& g) { repairShip(g, 400); },
+       "x{Enter}2{Enter}",
        {"The ship needs 4 points of armor.", "Each point will cost 400.", "How many will you repair? x",
         "Redo from start", "How many will you repair? 2", "Done..", ""}},
-      {"location", [](Game& g) { enterPortLocation(g); }, "5{Enter}60,0{Enter}",
+      {"location",
+       [](Game& g) { enterPortLocation(g); },
+       "5{Enter}60,0{Enter}",
        {"", "Enter new location:  (in the format: #,#)", "(Note- must be within a distance of 60 from 0,0 and",
         "cannot be placed at a location containing a star or another base)", "Location? 5", "Redo from start",
         "Location? 60,0", ""}},

@@ -53,8 +53,8 @@ TEST(Retros, AnswerKeysAreUpperCasedAndOthersIgnored) {
     const char* script;
     bool answered;
     const char* retrosAfter;
-  } cases[] = {{"n", true, "R"}, {"N", true, "R"}, {"1{Enter}{Esc}x{Up}", false, "R"}, {"1{Enter}n", true, "R"},
-               {"yQ", true, "-"}, {"a{Enter}YQ", true, "-"}};
+  } cases[] = {{"n", true, "R"},         {"N", true, "R"},  {"1{Enter}{Esc}x{Up}", false, "R"},
+               {"1{Enter}n", true, "R"}, {"yQ", true, "-"}, {"a{Enter}YQ", true, "-"}};
   for (const Case& c : cases) {
     RetrosFixture f;
     f.keys(c.script);

@@ -100,11 +100,11 @@ std::vector<std::string> childEnvironment() {
 }
 
 struct SaveRun {
-  bool started = false;       // the temporary file was opened
+  bool started = false;  // the temporary file was opened
   bool killed = false;
-  long callsFromOpen = 0;     // system calls entered from that open on
-  long renameCall = -1;       // index of the rename among them
-  int exitStatus = -1;        // when it ran to its end
+  long callsFromOpen = 0;  // system calls entered from that open on
+  long renameCall = -1;    // index of the rename among them
+  int exitStatus = -1;     // when it ran to its end
 };
 
 // The same save run plainly to its end: the next save of that slot after a
@@ -115,8 +115,8 @@ int runNextSave(const fs::path& dir) {
   std::vector<const char*> envp;
   for (const std::string& e : env) envp.push_back(e.c_str());
   envp.push_back(nullptr);
-  const char* argv[] = {VASTARON_BINARY, "--headless", "--seed", "1", "--dir", dirText.c_str(),
-                        "--out", outText.c_str(), "--keys", kSaveKeys, nullptr};
+  const char* argv[] = {VASTARON_BINARY, "--headless",    "--seed", "1",       "--dir", dirText.c_str(),
+                        "--out",         outText.c_str(), "--keys", kSaveKeys, nullptr};
   const pid_t pid = fork();
   if (pid == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
@@ -141,8 +141,8 @@ SaveRun runSave(const fs::path& dir, std::uint64_t seed, std::optional<long> kil
   std::vector<const char*> envp;
   for (const std::string& e : env) envp.push_back(e.c_str());
   envp.push_back(nullptr);
-  const char* argv[] = {VASTARON_BINARY, "--headless", "--seed", seedText.c_str(), "--dir", dirText.c_str(),
-                        "--out", outText.c_str(), "--keys", kSaveKeys, nullptr};
+  const char* argv[] = {VASTARON_BINARY, "--headless",    "--seed", seedText.c_str(), "--dir", dirText.c_str(),
+                        "--out",         outText.c_str(), "--keys", kSaveKeys,        nullptr};
   const pid_t pid = fork();
   if (pid == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
@@ -248,7 +248,8 @@ TEST_F(SaveKill, AKilledSaveLeavesTheOldGameOrTheNewOneNeverABrokenFile) {
     EXPECT_EQ(readFile(dir / "VASTARON.SV3"), newGame) << "the save after a kill at call " << k;
     for (const auto& entry : fs::directory_iterator(dir)) {
       const std::string name = entry.path().filename().string();
-      EXPECT_TRUE(name == "VASTARON.SV3" || name == "out") << name << " outlived the next save (kill at call " << k << ")";
+      EXPECT_TRUE(name == "VASTARON.SV3" || name == "out")
+          << name << " outlived the next save (kill at call " << k << ")";
     }
     fs::remove_all(dir);
   }

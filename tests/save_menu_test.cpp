@@ -2,12 +2,12 @@
 // and what a missing, short or unwritable slot file does.
 #include "play/save_menu.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,8 +66,10 @@ std::vector<std::string> splitRecords(const std::string& bytes, bool& allCrLf) {
       break;
     }
     std::string line = bytes.substr(start, end - start);
-    if (line.empty() || line.back() != '\r') allCrLf = false;
-    else line.pop_back();
+    if (line.empty() || line.back() != '\r')
+      allCrLf = false;
+    else
+      line.pop_back();
     lines.push_back(line);
     start = end + 1;
   }
@@ -118,10 +120,9 @@ void fillFixture(GameState& st) {
   first.pod[2] = "M";
   st.ship[2][2].cargoValue = 2.0f / 3.0f;
   for (int w = 1; w <= kPlanets; ++w)
-    st.planet[w] = {static_cast<float>(w * 10 + 30), static_cast<float>(-w * 2 - 18),
-                    static_cast<float>(w % 4 + 2), static_cast<float>(31989 + w), static_cast<float>(w % 2)};
-  for (int b = 1; b <= kBlackHoles; ++b)
-    st.blackHole[b] = {static_cast<float>(-170 + b), static_cast<float>(b * 14)};
+    st.planet[w] = {static_cast<float>(w * 10 + 30), static_cast<float>(-w * 2 - 18), static_cast<float>(w % 4 + 2),
+                    static_cast<float>(31989 + w), static_cast<float>(w % 2)};
+  for (int b = 1; b <= kBlackHoles; ++b) st.blackHole[b] = {static_cast<float>(-170 + b), static_cast<float>(b * 14)};
   st.blackHole[5] = {-170, 70};
 }
 
@@ -198,7 +199,8 @@ struct SaveGame {
   }
   bool everShown(const std::string& text) const {
     auto holds = [&](const std::vector<std::string>& grid) {
-      return std::any_of(grid.begin(), grid.end(), [&](const std::string& r) { return r.find(text) != std::string::npos; });
+      return std::any_of(grid.begin(), grid.end(),
+                         [&](const std::string& r) { return r.find(text) != std::string::npos; });
     };
     if (holds(readTextGrid(t.screen.visiblePage()))) return true;
     return std::any_of(shownAtErrors.begin(), shownAtErrors.end(), holds);
@@ -350,7 +352,7 @@ TEST(SaveMenu, RestoringAnEmptySlotReportsOnceAndKeepsTheGame) {
   const GameState before = s.t.state;
   bool restored = false;
   ASSERT_TRUE(s.menu("29 ", restored));  // the last key answers "Press any key"
-  EXPECT_TRUE(restored);                  // a new round starts all the same
+  EXPECT_TRUE(restored);                 // a new round starts all the same
   EXPECT_EQ(s.codes, std::vector<int>{53});
   EXPECT_EQ(s.t.host.tones.size(), 1u);
   // The report covers only what it prints, here the start of the prompt.
@@ -370,7 +372,7 @@ TEST(SaveMenu, ASlotThatIsNotAWholeSaneGameLoadsNothing) {
   ASSERT_TRUE(saver.menu("12 ", restored));
   const std::string full = readBytes(saver.dir.file("VASTARON.SV2"));
   GameState damaged = saver.t.state;
-  damaged.player[1].credits = -1000;  // traps the repair prompt
+  damaged.player[1].credits = -1000;      // traps the repair prompt
   GameState overflowing = saver.t.state;  // sums with it turn credits into "not a number"
   overflowing.ship[2][5].cargoValue = 3.4e38f;
 
@@ -381,10 +383,8 @@ TEST(SaveMenu, ASlotThatIsNotAWholeSaneGameLoadsNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"ten records", [&](const std::string& p) { writeBytes(p, firstLines(full, 10)); }, 62,
-       "Input past end of file"},
-      {"cut in the first record", [](const std::string& p) { writeBytes(p, "-30,12"); }, 62,
-       "Input past end of file"},
+      {"ten records", [&](const std::string& p) { writeBytes(p, firstLines(full, 10)); }, 62, "Input past end of file"},
+      {"cut in the first record", [](const std::string& p) { writeBytes(p, "-30,12"); }, 62, "Input past end of file"},
       {"cut in the last record", [&](const std::string& p) { writeBytes(p, full.substr(0, full.size() - 6)); }, 62,
        "Input past end of file"},
       {"credits below 0", [&](const std::string& p) { writeBytes(p, persistentStateText(damaged)); }, 13,
@@ -440,19 +440,24 @@ struct FileSizeLimit {
 TEST(SaveMenu, AFailedSaveLeavesTheSlotsEarlierGameIntact) {
   const std::string earlier = "1,2,3,4,5,6\r\n" + std::string(5000, '7') + "\r\n";
   enum class Setup { DiskFull, SlotIsADirectory, SlotIsAPipe, SlotLinksToADevice, SlotLinksToItself, NoSuchDirectory };
-  const std::pair<Setup, int> setups[] = {{Setup::DiskFull, 61},           {Setup::SlotIsADirectory, 75},
-                                          {Setup::SlotIsAPipe, 75},        {Setup::SlotLinksToADevice, 75},
-                                          {Setup::SlotLinksToItself, 57},  {Setup::NoSuchDirectory, 76}};
+  const std::pair<Setup, int> setups[] = {{Setup::DiskFull, 61},          {Setup::SlotIsADirectory, 75},
+                                          {Setup::SlotIsAPipe, 75},       {Setup::SlotLinksToADevice, 75},
+                                          {Setup::SlotLinksToItself, 57}, {Setup::NoSuchDirectory, 76}};
   for (const auto& [setup, code] : setups) {
     SCOPED_TRACE(static_cast<int>(setup));
     SaveGame s;
     fillFixture(s.t.state);
     const std::string slot = s.dir.file("VASTARON.SV3");
-    if (setup == Setup::SlotIsADirectory) fs::create_directory(slot);
-    else if (setup == Setup::SlotIsAPipe) ASSERT_EQ(mkfifo(slot.c_str(), 0644), 0);
-    else if (setup == Setup::SlotLinksToADevice) fs::create_symlink("/dev/null", slot);
-    else if (setup == Setup::SlotLinksToItself) fs::create_symlink("VASTARON.SV3", slot);
-    else writeBytes(slot, earlier);
+    if (setup == Setup::SlotIsADirectory)
+      fs::create_directory(slot);
+    else if (setup == Setup::SlotIsAPipe)
+      ASSERT_EQ(mkfifo(slot.c_str(), 0644), 0);
+    else if (setup == Setup::SlotLinksToADevice)
+      fs::create_symlink("/dev/null", slot);
+    else if (setup == Setup::SlotLinksToItself)
+      fs::create_symlink("VASTARON.SV3", slot);
+    else
+      writeBytes(slot, earlier);
     if (setup == Setup::NoSuchDirectory) s.t.screen.setDirectory(s.dir.file("missing"));
     bool restored = true;
     {
@@ -463,10 +468,14 @@ TEST(SaveMenu, AFailedSaveLeavesTheSlotsEarlierGameIntact) {
     EXPECT_EQ(s.codes, std::vector<int>{code});  // the cause, reported once
     EXPECT_EQ(s.t.text(3), "Game not saved.. Press any key to continue...");
     const fs::file_status kept = fs::symlink_status(slot);
-    if (setup == Setup::SlotIsADirectory) EXPECT_TRUE(fs::is_directory(kept));
-    else if (setup == Setup::SlotIsAPipe) EXPECT_TRUE(fs::is_fifo(kept));
-    else if (setup == Setup::SlotLinksToADevice || setup == Setup::SlotLinksToItself) EXPECT_TRUE(fs::is_symlink(kept));
-    else EXPECT_EQ(readBytes(slot), earlier);
+    if (setup == Setup::SlotIsADirectory)
+      EXPECT_TRUE(fs::is_directory(kept));
+    else if (setup == Setup::SlotIsAPipe)
+      EXPECT_TRUE(fs::is_fifo(kept));
+    else if (setup == Setup::SlotLinksToADevice || setup == Setup::SlotLinksToItself)
+      EXPECT_TRUE(fs::is_symlink(kept));
+    else
+      EXPECT_EQ(readBytes(slot), earlier);
     // No half-written file is left behind.
     EXPECT_EQ(namesIn(s.dir), std::set<std::string>{"VASTARON.SV3"});
   }
@@ -553,7 +562,8 @@ TEST(SaveMenu, TheNextSaveOfASlotRemovesItsLeftovers) {
 
 TEST(SaveMenu, StartingTheGameRemovesTheLeftoversOfEverySlot) {
   SaveGame s;
-  for (int slot = 1; slot <= 9; ++slot) writeBytes(s.dir.file(".VASTARON.SV" + std::to_string(slot) + ".tmp31337"), "x");
+  for (int slot = 1; slot <= 9; ++slot)
+    writeBytes(s.dir.file(".VASTARON.SV" + std::to_string(slot) + ".tmp31337"), "x");
   writeBytes(s.dir.file("VASTARON.SV1"), "kept");
   s.g.paths.dataDirectory = VASTARON_SOURCE_DIR "/data";
   s.t.run([&] { startUp(s.g); });  // up to the title's wait

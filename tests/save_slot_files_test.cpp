@@ -50,7 +50,7 @@ std::optional<Account> playerWithoutPrivileges() {
 
 struct SaveRun {
   bool exited = false;
-  int signal = 0;     // the signal that ended it, if one did
+  int signal = 0;      // the signal that ended it, if one did
   std::string screen;  // screen.txt: what was shown when the run ended
 };
 

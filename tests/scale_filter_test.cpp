@@ -81,8 +81,10 @@ TEST(ScaleFilter, TapsByFilter) {
   const AxisTaps down = axisTaps(350, 960, ScaleFilter::Sharp);
   std::vector<int> plain(350, 0);
   for (std::size_t i = 0; i < 960; ++i) {
-    if (down.weight[i] == 0) ++plain[static_cast<std::size_t>(down.first[i])];
-    else EXPECT_EQ(down.second[i], down.first[i] + 1) << i;
+    if (down.weight[i] == 0)
+      ++plain[static_cast<std::size_t>(down.first[i])];
+    else
+      EXPECT_EQ(down.second[i], down.first[i] + 1) << i;
   }
   EXPECT_GE(*std::min_element(plain.begin(), plain.end()), 1);
   // Linear blends nearly everywhere; nearest never.

@@ -57,10 +57,7 @@ TEST(ScaledPage, ChangedRowsFindTheFirstAndLastDifferingRow) {
     std::vector<int> rows;  // rows given one changed pixel
     std::optional<RowSpan> span;
   } cases[] = {
-      {{}, std::nullopt},
-      {{0}, RowSpan{0, 0}},
-      {{349}, RowSpan{349, 349}},
-      {{17, 200}, RowSpan{17, 200}},
+      {{}, std::nullopt},          {{0}, RowSpan{0, 0}}, {{349}, RowSpan{349, 349}}, {{17, 200}, RowSpan{17, 200}},
       {{0, 349}, RowSpan{0, 349}},
   };
   for (const auto& c : cases) {
@@ -76,9 +73,14 @@ TEST(ScaledPage, ChangedRowsFindTheFirstAndLastDifferingRow) {
 TEST(ScaledPage, PageSamplesBackExactlyAtEverySize) {
   const PageColours colours = testColours();
   const Page page = randomPage(2);
-  for (auto [w, h, integer] : {std::tuple{1280, 960, false}, {640, 480, false}, {1000, 500, false},
-                               {1600, 1200, false}, {1279, 957, false}, {1280, 960, true},
-                               {1920, 1080, true}, {641, 481, false}}) {
+  for (auto [w, h, integer] : {std::tuple{1280, 960, false},
+                               {640, 480, false},
+                               {1000, 500, false},
+                               {1600, 1200, false},
+                               {1279, 957, false},
+                               {1280, 960, true},
+                               {1920, 1080, true},
+                               {641, 481, false}}) {
     const FitRect picture = integer ? integerLetterbox(w, h) : letterbox(w, h);
     Window window(w, h);
     fillAround(picture, kBar, window.buffer());

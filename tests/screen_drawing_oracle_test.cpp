@@ -252,13 +252,17 @@ Page randomPage(Rng& rng, std::uint8_t border, std::uint8_t fill, std::ostringst
       case 1: s.line(x1, y1, x2, y2, colour(), LineShape::Box); break;
       case 2: s.line(x1, y1, x2, y2, colour(), LineShape::FilledBox); break;
       case 3: s.circle(x1, y1, uniformReal(rng, 0, 300), colour()); break;
-      case 4: s.circle(x1, y1, uniformReal(rng, 0, 300), colour(), uniformReal(rng, -7, 7), uniformReal(rng, -7, 7)); break;
+      case 4:
+        s.circle(x1, y1, uniformReal(rng, 0, 300), colour(), uniformReal(rng, -7, 7), uniformReal(rng, -7, 7));
+        break;
       default: s.circleAspect(x1, y1, uniformReal(rng, 0, 200), colour(), uniformReal(rng, 0.05f, 4)); break;
     }
   }
   if (kind == 2) {  // border walls just either side of the words of a row's mask
     for (int x : {63, 64, 127, 128, 383, 575, 576, 639})
-      if (uniform(rng, 0, 1)) s.line(static_cast<float>(x), uniformReal(rng, -10, 200), static_cast<float>(x), uniformReal(rng, 150, 360), border);
+      if (uniform(rng, 0, 1))
+        s.line(static_cast<float>(x), uniformReal(rng, -10, 200), static_cast<float>(x), uniformReal(rng, 150, 360),
+               border);
   }
   Page page = s.page(0);
   if (kind == 3) {
@@ -289,7 +293,7 @@ TEST(ScreenDrawingOracle, PaintMatchesTheSimpleFillOnRandomPages) {
     Page page = randomPage(rng, border, fill, how);
     float x = uniformReal(rng, -0.49f, 639.49f), y = uniformReal(rng, -0.49f, 349.49f);
     switch (uniform(rng, 0, 19)) {
-      case 0: x = uniformReal(rng, -900, 1500); break;  // now and then off the page
+      case 0: x = uniformReal(rng, -900, 1500); break;                  // now and then off the page
       case 1: x = static_cast<float>(uniform(rng, 0, 1) * 639); break;  // on an edge
       case 2: y = static_cast<float>(uniform(rng, 0, 1) * 349); break;
       default: break;
@@ -306,8 +310,10 @@ TEST(ScreenDrawingOracle, PaintMatchesTheSimpleFillOnRandomPages) {
     s.setPage(page1, page);
     const Page other = s.page(1 - page1);
     const auto before = s.drawGeneration();
-    if (oneColour) s.paint(x, y, fillArg);
-    else s.paint(x, y, fillArg, borderArg);
+    if (oneColour)
+      s.paint(x, y, fillArg);
+    else
+      s.paint(x, y, fillArg, borderArg);
     const bool changed = oraclePaint(page, x, y, fillArg, borderArg);
 
     ASSERT_TRUE(s.page(page1) == page) << how.str();
@@ -338,7 +344,8 @@ TEST(ScreenDrawingOracle, ArcsMatchTheArctangentArcs) {
   Rng rng(0xa2c5);
   for (int c = 0; c < 8000; ++c) {
     float radius = uniformReal(rng, 0, 400);
-    if (uniform(rng, 0, 9) == 0) radius = uniform(rng, 0, 1) ? static_cast<float>(uniform(rng, 0, 3)) : uniformReal(rng, 400, 5000);
+    if (uniform(rng, 0, 9) == 0)
+      radius = uniform(rng, 0, 1) ? static_cast<float>(uniform(rng, 0, 3)) : uniformReal(rng, 400, 5000);
     if (uniform(rng, 0, 499) == 0) radius = uniformReal(rng, 9e4f, 2e5f);  // beyond the largest radius drawn
     if (uniform(rng, 0, 19) == 0) radius = -radius;
     float aspect = uniform(rng, 0, 1) ? kDefaultAspect : uniformReal(rng, 0, 5);
@@ -347,8 +354,8 @@ TEST(ScreenDrawingOracle, ArcsMatchTheArctangentArcs) {
     const float start = arcAngle(rng), end = arcAngle(rng);
     const int colour = uniform(rng, -1, 17);
     std::ostringstream how;
-    how << "case " << c << ": circle(" << x << ", " << y << ", " << radius << ", " << colour << ", " << start
-        << ", " << end << ", " << aspect << ")";
+    how << "case " << c << ": circle(" << x << ", " << y << ", " << radius << ", " << colour << ", " << start << ", "
+        << end << ", " << aspect << ")";
 
     Screen s;
     s.setGraphicsMode();

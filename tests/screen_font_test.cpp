@@ -28,7 +28,8 @@ struct Psf {
   std::vector<std::uint8_t> bytes;
   Glyph glyph(int n) const {
     Glyph g{};
-    for (int y = 0; y < kCellHeight; ++y) g[static_cast<std::size_t>(y)] = bytes.at(static_cast<std::size_t>(4 + n * kCellHeight + y));
+    for (int y = 0; y < kCellHeight; ++y)
+      g[static_cast<std::size_t>(y)] = bytes.at(static_cast<std::size_t>(4 + n * kCellHeight + y));
     return g;
   }
   // Glyph number of each single code point in the Unicode table.
@@ -65,7 +66,8 @@ Glyph drawnCell(const Screen& s, int row, int column) {
 void paintCell(Screen& s, int row, int column, const Glyph& g) {
   for (int y = 0; y < kCellHeight; ++y)
     for (int x = 0; x < kCellWidth; ++x)
-      s.pset((column - 1) * kCellWidth + x, (row - 1) * kCellHeight + y, (g[static_cast<std::size_t>(y)] & (0x80 >> x)) ? 15 : 0);
+      s.pset((column - 1) * kCellWidth + x, (row - 1) * kCellHeight + y,
+             (g[static_cast<std::size_t>(y)] & (0x80 >> x)) ? 15 : 0);
 }
 
 class Font : public ::testing::Test {
@@ -92,7 +94,8 @@ TEST_F(Font, EveryCodeDrawsItsSourceGlyph) {
     Glyph want = base.glyph(code);
     if (const auto p = patched.find(code); p != patched.end()) {
       const auto g = table.find(p->second);
-      ASSERT_NE(g, table.end()) << "no U+" << std::hex << static_cast<int>(p->second) << " in " << VASTARON_FONT_PATCH_PSF;
+      ASSERT_NE(g, table.end()) << "no U+" << std::hex << static_cast<int>(p->second) << " in "
+                                << VASTARON_FONT_PATCH_PSF;
       want = patch.glyph(g->second);
       EXPECT_NE(want, base.glyph(code)) << code;  // really a different shape
     }

@@ -114,9 +114,8 @@ struct CircleCase {
 
 TEST(ScreenGraphics, CircleRadiiFollowTheAspect) {
   const std::vector<CircleCase> cases = {
-      {0, 1, 0, 0},    {1, 1, 1, 1},      {5, 1, 5, 5},     {40, 1, 40, 40},
-      {100, kDefaultAspect, 100, 73},     {60, 0.25f, 60, 15}, {50, 2, 25, 50},
-      {30, 4, 8, 30},  {10, 0, 10, 0},
+      {0, 1, 0, 0},        {1, 1, 1, 1},    {5, 1, 5, 5},   {40, 1, 40, 40}, {100, kDefaultAspect, 100, 73},
+      {60, 0.25f, 60, 15}, {50, 2, 25, 50}, {30, 4, 8, 30}, {10, 0, 10, 0},
   };
   for (const auto& c : cases) {
     ScreenFixture f;
@@ -142,8 +141,12 @@ TEST(ScreenGraphics, CircleWithoutAspectUsesTheScreenDefault) {
 // A closed outline keeps a flood fill from inside to inside: nothing outside
 // the outline's bounding box changes.
 TEST(ScreenGraphics, OutlinesAreClosedForPaint) {
-  for (const auto& c : std::vector<CircleCase>{{3, 1, 3, 3}, {20, 1, 20, 20}, {100, kDefaultAspect, 100, 73},
-                                               {150, 0.25f, 150, 38}, {80, 3, 27, 80}, {170, 1, 170, 170}}) {
+  for (const auto& c : std::vector<CircleCase>{{3, 1, 3, 3},
+                                               {20, 1, 20, 20},
+                                               {100, kDefaultAspect, 100, 73},
+                                               {150, 0.25f, 150, 38},
+                                               {80, 3, 27, 80},
+                                               {170, 1, 170, 170}}) {
     ScreenFixture f;
     f.screen.circleAspect(320, 175, c.radius, 14, c.aspect);
     f.screen.paint(320, 175, 4, 14);
@@ -250,8 +253,10 @@ TEST(ScreenGraphics, BlocksComeBackWithEveryAction) {
     f.screen.putBlock(100, 100, pic, c.action);
     EXPECT_EQ(f.screen.point(102, 103), c.result) << static_cast<int>(c.action);
     const int dark = f.screen.point(100, 100);
-    const int darkWanted = c.action == PutAction::Pset ? 0 : c.action == PutAction::Preset ? 15
-                         : c.action == PutAction::And ? 0 : 10;  // OR and XOR leave dark pixels transparent
+    const int darkWanted = c.action == PutAction::Pset     ? 0
+                           : c.action == PutAction::Preset ? 15
+                           : c.action == PutAction::And    ? 0
+                                                           : 10;  // OR and XOR leave dark pixels transparent
     EXPECT_EQ(dark, darkWanted) << static_cast<int>(c.action);
     EXPECT_EQ(f.screen.point(105, 102), 0);
   }

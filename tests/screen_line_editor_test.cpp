@@ -39,9 +39,9 @@ TEST(ScreenLineEditor, PromptsEchoesAndEndsTheLine) {
 
 TEST(ScreenLineEditor, ReadsItemsOfSeveralKinds) {
   EditorFixture f;
-  const auto items = f.ask("  -3 , \"Ace, Inc.\" ,  Bob  ,,1.5E2\r",
-                           {InputKind::Number, InputKind::String, InputKind::String, InputKind::Number,
-                            InputKind::Number});
+  const auto items =
+      f.ask("  -3 , \"Ace, Inc.\" ,  Bob  ,,1.5E2\r",
+            {InputKind::Number, InputKind::String, InputKind::String, InputKind::Number, InputKind::Number});
   ASSERT_EQ(items.size(), 5u);
   EXPECT_EQ(std::get<float>(items[0]), -3.0f);
   EXPECT_EQ(std::get<std::string>(items[1]), "Ace, Inc.");
@@ -60,14 +60,14 @@ struct RedoCase {
 // the good line after it is read.
 TEST(ScreenLineEditor, RedoesLinesThatDoNotFit) {
   const std::vector<RedoCase> cases = {
-      {"1,2", kNumber},                 // too many items
+      {"1,2", kNumber},                               // too many items
       {"7", {InputKind::Number, InputKind::Number}},  // too few
-      {"abc", kNumber},                 // text for a number
-      {"12x", kNumber},                 // not a whole number
-      {"1E39", kNumber},                // beyond the single-precision range
-      {"\"5\"", kNumber},               // a quoted number
-      {"\"ab\" c", kString},            // something after the closing quote
-      {"ab\"c", kString},               // a quote inside an unquoted string
+      {"abc", kNumber},                               // text for a number
+      {"12x", kNumber},                               // not a whole number
+      {"1E39", kNumber},                              // beyond the single-precision range
+      {"\"5\"", kNumber},                             // a quoted number
+      {"\"ab\" c", kString},                          // something after the closing quote
+      {"ab\"c", kString},                             // a quote inside an unquoted string
   };
   for (const auto& c : cases) {
     EditorFixture f;
@@ -135,9 +135,9 @@ TEST(ScreenLineEditor, QuotedStringsKeepTheirInsideAndLoseTheQuotes) {
     const char* typed;
     const char* value;
   };
-  for (const auto& c : {Case{"  \" two  words \"  ", " two  words "}, Case{"\"a,b\"", "a,b"},
-                        Case{"\"open to the end", "open to the end"}, Case{"   plain  ", "plain"},
-                        Case{"", ""}, Case{"\"\"", ""}}) {
+  for (const auto& c :
+       {Case{"  \" two  words \"  ", " two  words "}, Case{"\"a,b\"", "a,b"},
+        Case{"\"open to the end", "open to the end"}, Case{"   plain  ", "plain"}, Case{"", ""}, Case{"\"\"", ""}}) {
     EditorFixture f;
     f.host.type(std::string(c.typed) + "\r");
     EXPECT_EQ(f.screen.inputString("Name"), c.value) << c.typed;

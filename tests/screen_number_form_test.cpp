@@ -20,21 +20,36 @@ struct FormCase {
 
 TEST(ScreenNumberForm, WritesTheGameNumbers) {
   const std::vector<FormCase> cases = {
-      {7, " 7"},          {-3, "-3"},          {0, " 0"},           {-0.0f, " 0"},
-      {36000, " 36000"},  {0.75f, " .75"},     {1.5f, " 1.5"},      {-0.5f, "-.5"},
-      {2.05f, " 2.05"},   {1.24f, " 1.24"},    {12.34f, " 12.34"},  {100.5f, " 100.5"},
-      {9999999, " 9999999"}, {1234567, " 1234567"}, {-1234567, "-1234567"},
-      {1.0f / 3, " .3333333"}, {2.0f / 3, " .6666667"}, {123.4567891f, " 123.4568"},
-      {0.01f, " .01"},    {0.001f, " .001"},   {0.0123456f, " .0123456"},
+      {7, " 7"},
+      {-3, "-3"},
+      {0, " 0"},
+      {-0.0f, " 0"},
+      {36000, " 36000"},
+      {0.75f, " .75"},
+      {1.5f, " 1.5"},
+      {-0.5f, "-.5"},
+      {2.05f, " 2.05"},
+      {1.24f, " 1.24"},
+      {12.34f, " 12.34"},
+      {100.5f, " 100.5"},
+      {9999999, " 9999999"},
+      {1234567, " 1234567"},
+      {-1234567, "-1234567"},
+      {1.0f / 3, " .3333333"},
+      {2.0f / 3, " .6666667"},
+      {123.4567891f, " 123.4568"},
+      {0.01f, " .01"},
+      {0.001f, " .001"},
+      {0.0123456f, " .0123456"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.form) << c.value;
 }
 
 TEST(ScreenNumberForm, UsesTheExponentBeyondSevenPlainDigits) {
   const std::vector<FormCase> cases = {
-      {1.5e8f, " 1.5E+08"},        {1e7f, " 1E+07"},           {12345678, " 1.234568E+07"},
-      {16777216, " 1.677722E+07"}, {-2.5e12f, "-2.5E+12"},     {1e-9f, " 1E-09"},
-      {1.234567e-4f, " 1.234567E-04"}, {3e38f, " 3E+38"},      {2e-38f, " 2E-38"},
+      {1.5e8f, " 1.5E+08"},   {1e7f, " 1E+07"},  {12345678, " 1.234568E+07"},     {16777216, " 1.677722E+07"},
+      {-2.5e12f, "-2.5E+12"}, {1e-9f, " 1E-09"}, {1.234567e-4f, " 1.234567E-04"}, {3e38f, " 3E+38"},
+      {2e-38f, " 2E-38"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.form) << c.value;
 }
@@ -71,8 +86,7 @@ TEST(ScreenNumberForm, RoundTripsThroughValueOf) {
     // text read back is off by at most half a float step.
     ASSERT_LE(std::fabs(static_cast<double>(back) - x), 6e-7 * std::fabs(x)) << x << " " << text;
   }
-  for (float whole : {0.0f, 1.0f, 42.0f, 36000.0f, 9999999.0f, -500.0f})
-    EXPECT_EQ(valueOf(formatNumber(whole)), whole);
+  for (float whole : {0.0f, 1.0f, 42.0f, 36000.0f, 9999999.0f, -500.0f}) EXPECT_EQ(valueOf(formatNumber(whole)), whole);
 }
 
 struct ValueCase {
@@ -82,10 +96,10 @@ struct ValueCase {
 
 TEST(ScreenStrings, ValueOfTakesTheLongestNumericPrefix) {
   const std::vector<ValueCase> cases = {
-      {"42", 42},        {"   17", 17},     {"-3.5", -3.5f},  {"+2", 2},       {".5", 0.5f},
-      {"5.", 5},         {"12abc", 12},     {"1.5E3", 1500},  {"2d2", 200},    {"1e-2", 0.01f},
-      {"3E", 3},         {"3E+", 3},        {"", 0},          {"abc", 0},      {"-", 0},
-      {".", 0},          {" - 5", 0},       {"1,5", 1},       {"7 8", 7},      {"1E39", 3.4028235e38f},
+      {"42", 42}, {"   17", 17}, {"-3.5", -3.5f}, {"+2", 2},    {".5", 0.5f},
+      {"5.", 5},  {"12abc", 12}, {"1.5E3", 1500}, {"2d2", 200}, {"1e-2", 0.01f},
+      {"3E", 3},  {"3E+", 3},    {"", 0},         {"abc", 0},   {"-", 0},
+      {".", 0},   {" - 5", 0},   {"1,5", 1},      {"7 8", 7},   {"1E39", 3.4028235e38f},
   };
   for (const auto& c : cases) EXPECT_EQ(valueOf(c.text), c.value) << '"' << c.text << '"';
 }

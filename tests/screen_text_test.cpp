@@ -12,7 +12,9 @@ namespace {
 
 using screentest::ScreenFixture;
 
-int pixel(const Screen& s, int x, int y) { return s.page(s.activePage())[static_cast<std::size_t>(y * kScreenWidth + x)]; }
+int pixel(const Screen& s, int x, int y) {
+  return s.page(s.activePage())[static_cast<std::size_t>(y * kScreenWidth + x)];
+}
 
 // All pixels of text cell (r, c) that are neither 0 nor `ink`.
 int strayPixels(const Screen& s, int r, int c, int ink) {
@@ -108,7 +110,9 @@ TEST(ScreenText, LineEndOnTheLastRowScrollsThePage) {
 
 TEST(ScreenText, LocateClampsToTheGrid) {
   ScreenFixture f;
-  struct Case { int row, column, wantRow, wantColumn; };
+  struct Case {
+    int row, column, wantRow, wantColumn;
+  };
   for (const Case c : {Case{0, 0, 1, 1}, Case{26, 81, 25, 80}, Case{-5, 40, 1, 40}, Case{12, 100, 12, 80}}) {
     f.screen.locate(c.row, c.column);
     EXPECT_EQ(f.screen.cursorRow(), c.wantRow);
@@ -152,9 +156,10 @@ TEST(Utf8, DecodesWhatItEncodesAndStepsOverBadBytesOneAtATime) {
     EXPECT_EQ(at, text.size());
   }
   const char* bad[] = {
-      "\x80",              // a continuation byte alone
-      "\xC3",              // a lead byte at the end
-      "\xC3" "A",          // a lead byte before a plain one
+      "\x80",  // a continuation byte alone
+      "\xC3",  // a lead byte at the end
+      "\xC3"
+      "A",                 // a lead byte before a plain one
       "\xC0\x80",          // an overlong form of 0
       "\xE0\x80\xAF",      // an overlong form of '/'
       "\xED\xA0\x80",      // a surrogate

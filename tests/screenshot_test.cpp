@@ -30,8 +30,10 @@ class Screenshot : public ::testing::Test {
     ::tzset();
   }
   void TearDown() override {
-    if (hadTz) ::setenv("TZ", oldTz.c_str(), 1);
-    else ::unsetenv("TZ");
+    if (hadTz)
+      ::setenv("TZ", oldTz.c_str(), 1);
+    else
+      ::unsetenv("TZ");
     ::tzset();
   }
   testing::TempDir temp{"shots"};

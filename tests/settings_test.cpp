@@ -66,7 +66,9 @@ TEST(Settings, ABadValueKeepsItsDefaultAndIsSaid) {
 
 // A file that is not an ini file at all gives every default and one warning.
 TEST(Settings, NotASettingsFileGivesTheDefaults) {
-  for (const char* text : {"mute = true\nthis is not a setting\n", "[sound\nmute = true\n", "\x7f" "ELF\x02\x01"}) {
+  for (const char* text : {"mute = true\nthis is not a setting\n", "[sound\nmute = true\n",
+                           "\x7f"
+                           "ELF\x02\x01"}) {
     std::vector<std::string> warnings;
     EXPECT_EQ(parsed(text, warnings), Settings{}) << text;
     ASSERT_EQ(warnings.size(), 1u) << text;
@@ -99,8 +101,10 @@ TEST(Settings, PathFollowsTheConfigHome) {
   EXPECT_EQ(settingsPath(), "/somewhere/config/vastaron/vastaron.ini");
   setenv("XDG_CONFIG_HOME", "relative/config", 1);  // not absolute: ignored
   EXPECT_EQ(settingsPath(), std::string(std::getenv("HOME")) + "/.config/vastaron/vastaron.ini");
-  if (kept) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  else unsetenv("XDG_CONFIG_HOME");
+  if (kept)
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(Settings, LoadingNeverFails) {

@@ -40,7 +40,7 @@ TEST(ShipData, ABoughtScoutOnTheSpacePort) {
   ShipDataGame t;
   Ship& s = t.ship();
   s.armor = 4;
-  s.typeName = "Battleship";  // a stale type name is worked out afresh
+  s.typeName = "Battleship";       // a stale type name is worked out afresh
   s.pod = {"", "M", "M", "", ""};  // codes beyond the pod count are ignored
   const std::vector<std::string> expected = testing::joinRows({
       testing::shipRows({3, "S.S. Lantern", "Scout", "", " 0", " 0", " 0", " 4/ 4", " 0, 0", 9}),

@@ -19,12 +19,10 @@ TEST(ShipNamesTable, HundredDistinctNamesSpelledAsGiven) {
   EXPECT_EQ(seen.size(), 100u);
 
   const std::pair<int, const char*> spellings[] = {
-      {1, "Enterprise"},    {2, "Potempkin"},     {9, "Diemos"},
-      {11, "Pheonix"},      {20, "Indestructable"}, {25, "Zues"},
-      {28, "Lockprize"},    {35, "Phlem"},        {46, "Zepplin"},
-      {51, "Unconstitutional"}, {59, "Persius"},  {74, "Etc.."},
-      {75, "Hmmm.."},       {76, "Ikkithiokoko"}, {86, "TeeNeeWeeNee"},
-      {91, "Kill-N-Mame"},  {94, "Omlette"},      {100, "Hubda-Meenoh"},
+      {1, "Enterprise"},   {2, "Potempkin"},  {9, "Diemos"},         {11, "Pheonix"},      {20, "Indestructable"},
+      {25, "Zues"},        {28, "Lockprize"}, {35, "Phlem"},         {46, "Zepplin"},      {51, "Unconstitutional"},
+      {59, "Persius"},     {74, "Etc.."},     {75, "Hmmm.."},        {76, "Ikkithiokoko"}, {86, "TeeNeeWeeNee"},
+      {91, "Kill-N-Mame"}, {94, "Omlette"},   {100, "Hubda-Meenoh"},
   };
   for (const auto& [r, name] : spellings) EXPECT_EQ(shipNameEntry(r), name) << r;
 }
@@ -38,10 +36,8 @@ TEST(ShipNamesTable, NumbersOutsideTheTableGiveNoName) {
 TEST(ShipNamesRandom, DrawMapsToTableEntryAtBothEnds) {
   // The largest value below 1 picks the last name, 0 the first.
   const float justBelowOne = std::nextafter(1.0f, 0.0f);
-  EXPECT_EQ("S.S. " + shipNameEntry(static_cast<int>(std::floor(justBelowOne * 100)) + 1),
-            "S.S. Hubda-Meenoh");
-  EXPECT_EQ("S.S. " + shipNameEntry(static_cast<int>(std::floor(0.0f * 100)) + 1),
-            "S.S. Enterprise");
+  EXPECT_EQ("S.S. " + shipNameEntry(static_cast<int>(std::floor(justBelowOne * 100)) + 1), "S.S. Hubda-Meenoh");
+  EXPECT_EQ("S.S. " + shipNameEntry(static_cast<int>(std::floor(0.0f * 100)) + 1), "S.S. Enterprise");
 }
 
 TEST(ShipNamesRandom, OneDrawPerNameFollowingTheStream) {

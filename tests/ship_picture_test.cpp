@@ -20,9 +20,7 @@ struct Design {
 struct PictureScreen {
   Screen screen;
   PictureScreen() { screen.setGraphicsMode(); }
-  void draw(const Design& d) {
-    drawShipPicture(screen, d.n, d.pod1, d.pod2, d.pod3, d.pod4, d.retros, d.control);
-  }
+  void draw(const Design& d) { drawShipPicture(screen, d.n, d.pod1, d.pod2, d.pod3, d.pod4, d.retros, d.control); }
   int at(int x, int y) const { return screen.point(static_cast<float>(x), static_cast<float>(y)); }
 };
 
@@ -54,14 +52,9 @@ Extent extentOf(const Page& page) {
 // Designs the game shows: the title ship, the end-screen ship, the extremes.
 const std::vector<Design>& sampleDesigns() {
   static const std::vector<Design> designs = {
-      {3, "C", "C", "L", "M", "-", 0},
-      {3, "L", "M", "M", "", "R", 1},
-      {0, "", "", "", "", "-", 0},
-      {0, "", "", "", "", "R", 1},
-      {4, "L", "M", "C", "L", "R", 1},
-      {4, "C", "C", "C", "C", "R", 0},
-      {2, "M", "-", "", "", "-", 0},
-      {1, "C", "", "", "", "R", 2},
+      {3, "C", "C", "L", "M", "-", 0}, {3, "L", "M", "M", "", "R", 1},  {0, "", "", "", "", "-", 0},
+      {0, "", "", "", "", "R", 1},     {4, "L", "M", "C", "L", "R", 1}, {4, "C", "C", "C", "C", "R", 0},
+      {2, "M", "-", "", "", "-", 0},   {1, "C", "", "", "", "R", 2},
   };
   return designs;
 }
@@ -132,12 +125,12 @@ TEST(ShipPicture, EachPodKindInItsPlace) {
 TEST(ShipPicture, NosesAndEngine) {
   PictureScreen human;
   human.draw({2, "L", "L", "", "", "-", 0});  // lx = 240, rx = 400
-  EXPECT_EQ(human.at(235, 175), 15);  // white nose
-  EXPECT_EQ(human.at(190, 165), 4);   // red window
-  EXPECT_EQ(human.at(160, 175), 7);   // tip of the nose outline
-  EXPECT_EQ(human.at(460, 175), 15);  // middle exhaust slot
-  EXPECT_EQ(human.at(460, 167), 7);   // between slots
-  EXPECT_EQ(human.at(410, 195), 7);   // engine block face
+  EXPECT_EQ(human.at(235, 175), 15);          // white nose
+  EXPECT_EQ(human.at(190, 165), 4);           // red window
+  EXPECT_EQ(human.at(160, 175), 7);           // tip of the nose outline
+  EXPECT_EQ(human.at(460, 175), 15);          // middle exhaust slot
+  EXPECT_EQ(human.at(460, 167), 7);           // between slots
+  EXPECT_EQ(human.at(410, 195), 7);           // engine block face
 
   PictureScreen robot;
   robot.draw({2, "L", "L", "", "", "-", 1});
@@ -152,8 +145,7 @@ TEST(ShipPicture, OnlyExactCodesDrawRetrosAndNoses) {
   const Page none = drawnOnBlack({2, "L", "C", "", "", "", 0});
   const Page fitted = drawnOnBlack({2, "L", "C", "", "", "R", 0});
   EXPECT_NE(fitted, none);
-  for (const char* retros : {"r", "-", " R"})
-    EXPECT_EQ(drawnOnBlack({2, "L", "C", "", "", retros, 0}), none) << retros;
+  for (const char* retros : {"r", "-", " R"}) EXPECT_EQ(drawnOnBlack({2, "L", "C", "", "", retros, 0}), none) << retros;
 
   // Control other than Human or Robot: nothing left of the hull.
   for (float control : {2.0f, -1.0f, 0.5f}) {
@@ -179,8 +171,7 @@ TEST(ShipPicture, ChangesOnlyThePixelsItDraws) {
     p.draw(d);
     const Page& onBlue = p.screen.page(0);
     for (std::size_t i = 0; i < onBlue.size(); ++i)
-      ASSERT_EQ(onBlue[i], onBlack[i] == 0 ? 1 : onBlack[i]) << "pixel " << i % kScreenWidth << ","
-                                                            << i / kScreenWidth;
+      ASSERT_EQ(onBlue[i], onBlack[i] == 0 ? 1 : onBlack[i]) << "pixel " << i % kScreenWidth << "," << i / kScreenWidth;
   }
 }
 

@@ -10,8 +10,7 @@
 namespace vastaron {
 namespace {
 
-Ship makeShip(std::vector<std::string> pods, std::string retros = "-", float control = 0,
-              float cargo = 0) {
+Ship makeShip(std::vector<std::string> pods, std::string retros = "-", float control = 0, float cargo = 0) {
   Ship s;
   s.podCount = static_cast<float>(pods.size());
   for (std::size_t k = 0; k < pods.size(); ++k) s.pod[k + 1] = pods[k];
@@ -68,9 +67,8 @@ TEST(ShipRulesTypeName, EveryRowOfTheTable) {
 }
 
 TEST(ShipRulesTypeName, EscortInEveryOrderOfPositions) {
-  const std::vector<std::vector<std::string>> orders = {
-      {"L", "M", "C"}, {"L", "C", "M"}, {"M", "L", "C"},
-      {"M", "C", "L"}, {"C", "L", "M"}, {"C", "M", "L"}};
+  const std::vector<std::vector<std::string>> orders = {{"L", "M", "C"}, {"L", "C", "M"}, {"M", "L", "C"},
+                                                        {"M", "C", "L"}, {"C", "L", "M"}, {"C", "M", "L"}};
   for (const auto& pods : orders) EXPECT_EQ(typeOf(pods), "Escort");
 }
 
@@ -197,15 +195,15 @@ struct CargoCase {
 
 TEST(ShipRulesValues, CargoSlowsAndWeighs) {
   const std::vector<CargoCase> cases = {
-      {{"C"}, 0, 750, 8, 27},    // exactly 750 per pod: no loss
-      {{"C"}, 0, 751, 7, 27},    // one ton more: overloaded
+      {{"C"}, 0, 750, 8, 27},  // exactly 750 per pod: no loss
+      {{"C"}, 0, 751, 7, 27},  // one ton more: overloaded
       {{"C", "C"}, 0, 1500, 7, 40},
       {{"C", "C"}, 0, 1501, 6, 40},
-      {{"L"}, 0, 1, 7, 30},      // any cargo without a cargo pod
-      {{"L"}, 1, 1, 8, 29},      // ... also for a Robot
+      {{"L"}, 0, 1, 7, 30},  // any cargo without a cargo pod
+      {{"L"}, 1, 1, 8, 29},  // ... also for a Robot
       {{}, 0, 1, 8, 15},
       {{"C"}, 0, 99, 8, 20},
-      {{"C"}, 0, 199, 8, 21},    // whole hundreds only
+      {{"C"}, 0, 199, 8, 21},  // whole hundreds only
       {{"C"}, 0, 200, 8, 22},
       {{"C", "C", "C", "C"}, 0, 3001, 4, 65},  // the slowest ship
   };
@@ -260,11 +258,7 @@ TEST(ShipRulesTally, PodCountsFromAnEditedSave) {
     int fitted, positions;
   };
   const Case cases[] = {
-      {7, 7, 4},
-      {2.5f, 2, 2},
-      {1e30f, 0, 4},
-      {-1e30f, 0, 0},
-      {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+      {7, 7, 4}, {2.5f, 2, 2}, {1e30f, 0, 4}, {-1e30f, 0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.podCount);

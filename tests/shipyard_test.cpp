@@ -26,8 +26,7 @@ std::string rowOf(std::initializer_list<std::pair<int, std::string>> pieces) {
   return r;
 }
 
-const std::string kMenuLine =
-    "1-Add pod   2-Delete pod   3-Set name   4-Delete all pods   5-Buy   6-Misc";
+const std::string kMenuLine = "1-Add pod   2-Delete pod   3-Set name   4-Delete all pods   5-Buy   6-Misc";
 
 struct Shipyard : ::testing::Test {
   TestGame t;
@@ -92,12 +91,9 @@ struct MiscCase {
 
 TEST(ShipyardMisc, ControlAndRetrosToggles) {
   const MiscCase cases[] = {
-      {"62", "Robot", "9500", " 10", " 14", "-"},
-      {"61", "Human", "6000", " 9", " 17", "R"},
-      {"6162", "Robot", "11000", " 10", " 16", "R"},
-      {"6262", "Human", "4500", " 9", " 15", "-"},
-      {"6161", "Human", "4500", " 9", " 15", "-"},
-      {"63", "Human", "4500", " 9", " 15", "-"},
+      {"62", "Robot", "9500", " 10", " 14", "-"},    {"61", "Human", "6000", " 9", " 17", "R"},
+      {"6162", "Robot", "11000", " 10", " 16", "R"}, {"6262", "Human", "4500", " 9", " 15", "-"},
+      {"6161", "Human", "4500", " 9", " 15", "-"},   {"63", "Human", "4500", " 9", " 15", "-"},
       {"6x2", "Robot", "9500", " 10", " 14", "-"},  // other keys wait for a choice
   };
   for (const MiscCase& c : cases) {
@@ -234,10 +230,10 @@ TEST(ShipyardNames, RefusedLinesAreAskedAgainInPlace) {
   const auto plain = visit("3Bob{Enter}", returned);
   ASSERT_FALSE(returned);
   const std::vector<std::string> refused = {
-      "a,b{Enter}",                                     // two items
-      "a\"b{Enter}",                                    // a quote inside
-      "x,y{Enter}\"p\" q{Enter}",                       // twice in a row
-      std::string(60, 'n') + "{Enter}",                 // too long: only what fits on the row is taken
+      "a,b{Enter}",                      // two items
+      "a\"b{Enter}",                     // a quote inside
+      "x,y{Enter}\"p\" q{Enter}",        // twice in a row
+      std::string(60, 'n') + "{Enter}",  // too long: only what fits on the row is taken
   };
   for (const std::string& bad : refused) {
     SCOPED_TRACE(bad);
@@ -248,8 +244,9 @@ TEST(ShipyardNames, RefusedLinesAreAskedAgainInPlace) {
     EXPECT_EQ(waiting->text(22), "You must now christen the ship...");
     EXPECT_EQ(waiting->text(23), "What name do you wish to give it?");
     const bool lineRefused = bad[0] != 'n';
-    EXPECT_EQ(waiting->text(24), lineRefused ? "Redo from start"
-                                             : testing::trimRight(rowOf({{1, "Ship type: Scout"}, {40, "Dry weight:  15,000 Tons"}})));
+    EXPECT_EQ(waiting->text(24),
+              lineRefused ? "Redo from start"
+                          : testing::trimRight(rowOf({{1, "Ship type: Scout"}, {40, "Dry weight:  15,000 Tons"}})));
     EXPECT_EQ(waiting->text(25).substr(0, 10), "Ship name:");
 
     const auto named = visit("3" + bad + "Bob{Enter}", returned);

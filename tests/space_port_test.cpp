@@ -88,8 +88,7 @@ TEST(SpacePort, ElevenItemsWithoutAnItemEightAndQSpendsTheAction) {
   SpacePortGame eight;
   eight.keys("8q");
   EXPECT_TRUE(eight.visit());
-  EXPECT_EQ(eight.rowsAfter("CHOICE:8", 2),
-            (std::vector<std::string>{"", "Welcome to the Galactic Space Port!"}));
+  EXPECT_EQ(eight.rowsAfter("CHOICE:8", 2), (std::vector<std::string>{"", "Welcome to the Galactic Space Port!"}));
   EXPECT_TRUE(eight.state.turnUsed);
 }
 
@@ -99,10 +98,14 @@ TEST(SpacePort, UnloadingShowsBothPricesAndPaysThreeQuartersRoundedDown) {
     std::vector<std::string> figures;
   };
   const Case cases[] = {
-      {3000, 1.5f, 38250,
+      {3000,
+       1.5f,
+       38250,
        {"We pay .75 credits per ton, you have 36000 credits and 3000 tons",
         "of minerals that you could sell to your starbase for 4500 .", "We will buy it for a total of 2250"}},
-      {3, 1.5f, 36002,
+      {3,
+       1.5f,
+       36002,
        {"We pay .75 credits per ton, you have 36000 credits and 3 tons",
         "of minerals that you could sell to your starbase for 4 .", "We will buy it for a total of 2"}},
   };
@@ -170,8 +173,8 @@ TEST(SpacePort, RetrosCost4500AndLeaveTheActionFree) {
   t.keys("3y c");
   EXPECT_TRUE(t.visit());
   EXPECT_EQ(t.rowsAfter("CHOICE:3", 4),
-            (std::vector<std::string>{"", "It will cost 4,500 credits, you have 36000",
-                                      "Are you sure you want them? Y", "Retros installed.."}));
+            (std::vector<std::string>{"", "It will cost 4,500 credits, you have 36000", "Are you sure you want them? Y",
+                                      "Retros installed.."}));
   EXPECT_EQ(t.ship().retros, "R");
   EXPECT_EQ(t.credits(), 31500);
   EXPECT_FALSE(t.state.turnUsed);
@@ -190,8 +193,8 @@ TEST(SpacePort, RobotControlThenCancelKeepsTheUpgradeAndTheAction) {
   t.keys("4Y c");
   EXPECT_TRUE(t.visit());
   EXPECT_EQ(t.rowsAfter("CHOICE:4", 4),
-            (std::vector<std::string>{"", "It will cost 7,000 credits, you have 36000",
-                                      "Are you sure you want them? Y", "Robots installed.."}));
+            (std::vector<std::string>{"", "It will cost 7,000 credits, you have 36000", "Are you sure you want them? Y",
+                                      "Robots installed.."}));
   EXPECT_EQ(t.ship().control, 1);
   EXPECT_EQ(t.credits(), 29000);
   EXPECT_FALSE(t.state.turnUsed);

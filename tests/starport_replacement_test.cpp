@@ -51,14 +51,13 @@ TEST(StarPortReplacement, RebuildInTheOldPlace) {
   t.keys("xyn ");
   EXPECT_TRUE(t.replace());
   const auto l = t.lines();
-  const std::vector<std::string> expected = {
-      "The new starbase will cost 100,000 credits, you have 120000",
-      "It will be built in the location:-30 , 5",
-      "(for a total of 150,000 credits, you can choose a new location)",
-      "Do you want it? Y",
-      "Do you want to pay the extra 50,000 credits to choose a new location? N",
-      "Construction complete (we work quickly).",
-      ""};
+  const std::vector<std::string> expected = {"The new starbase will cost 100,000 credits, you have 120000",
+                                             "It will be built in the location:-30 , 5",
+                                             "(for a total of 150,000 credits, you can choose a new location)",
+                                             "Do you want it? Y",
+                                             "Do you want to pay the extra 50,000 credits to choose a new location? N",
+                                             "Construction complete (we work quickly).",
+                                             ""};
   EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 7), expected);
   EXPECT_EQ(t.owner().portArmor, 20);
   EXPECT_EQ(t.owner().credits, 20000);
@@ -81,8 +80,8 @@ TEST(StarPortReplacement, TooFewCreditsAreFoundOnlyAfterBothAnswers) {
     t.keys(std::string(c.answers) + " ");
     EXPECT_TRUE(t.replace());
     const auto l = t.lines();
-    EXPECT_EQ(l[0], "The new starbase will cost 100,000 credits, you have " +
-                        std::to_string(static_cast<int>(c.credits)));
+    EXPECT_EQ(l[0],
+              "The new starbase will cost 100,000 credits, you have " + std::to_string(static_cast<int>(c.credits)));
     EXPECT_EQ(l[5], "YOU CAN'T AFFORD ONE!!!");
     EXPECT_EQ(l[6], "");
     EXPECT_FALSE(t.shows("Enter new location:"));
@@ -131,19 +130,13 @@ TEST(StarPortReplacement, ForbiddenPlacesAreAskedAgain) {
     bool redo;  // the line editor's own refusal
   };
   const Case cases[] = {
-      {"43,42", false},   // 60.11 from the Space Port
-      {"0,0", false},     // the Space Port
-      {"-0,0", false},
-      {"25,10", false},   // the other player's StarPort
-      {"4,-4", false},    // a planet
-      {"10,-10", false},  // the last planet
-      {"1e30,0", false},
-      {"2.5,3", false},   // between cells: no ship could ever dock there
-      {"3,-0.5", false},
-      {"-61,0", false},
-      {"abc", true},
-      {"5", true},
-      {"1,2,3", true},
+      {"43,42", false},                     // 60.11 from the Space Port
+      {"0,0", false},                       // the Space Port
+      {"-0,0", false},   {"25,10", false},  // the other player's StarPort
+      {"4,-4", false},                      // a planet
+      {"10,-10", false},                    // the last planet
+      {"1e30,0", false}, {"2.5,3", false},  // between cells: no ship could ever dock there
+      {"3,-0.5", false}, {"-61,0", false}, {"abc", true}, {"5", true}, {"1,2,3", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -168,11 +161,9 @@ TEST(StarPortReplacement, AllowedPlacesIncludeTheEdge) {
     float x, y;
   };
   const Case cases[] = {
-      {"60,0", 60, 0},
-      {"0,-60", 0, -60},
-      {"-30,5", -30, 5},   // the player's own old place
-      {"10,10", 10, 10},   // a planet's x and y only crosswise
-      {"25,-10", 25, -10},  // the other StarPort's x alone
+      {"60,0", 60, 0},     {"0,-60", 0, -60}, {"-30,5", -30, 5},  // the player's own old place
+      {"10,10", 10, 10},                                          // a planet's x and y only crosswise
+      {"25,-10", 25, -10},                                        // the other StarPort's x alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -6,8 +6,8 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::TestGame;
-
 
 using Sheet = std::array<std::array<float, 14>, 42>;  // [row 1-41][column 1-13]
 
@@ -88,9 +87,8 @@ TEST(StartupPictures, ColoursRoundClampAndRecolourForPlayerOne) {
     int player1;
   };
   const std::vector<Case> cases{
-      {10, 10, 12}, {2, 2, 12},   {12, 12, 12}, {4, 4, 4},     {0, 0, 0},   {15, 15, 15},
-      {9.6f, 10, 12}, {2.4f, 2, 12}, {16, 15, 15}, {255, 15, 15}, {7, 7, 7}, {14, 14, 14},
-      {1, 1, 1},
+      {10, 10, 12},  {2, 2, 12},   {12, 12, 12},  {4, 4, 4}, {0, 0, 0},    {15, 15, 15}, {9.6f, 10, 12},
+      {2.4f, 2, 12}, {16, 15, 15}, {255, 15, 15}, {7, 7, 7}, {14, 14, 14}, {1, 1, 1},
   };
   ASSERT_EQ(cases.size(), 13u);
   Sheet sheet{};
@@ -185,7 +183,8 @@ TEST(StartupPictures, HowTheRowsAreSplitAcrossLinesDoesNotMatter) {
   sheet[41][13] = 14;
   std::string text;
   for (int r = 1; r <= 41; ++r)
-    for (int c = 1; c <= 13; ++c) text += std::to_string(static_cast<int>(sheet[r][c])) + ((r * 13 + c) % 7 ? "," : "\n");
+    for (int c = 1; c <= 13; ++c)
+      text += std::to_string(static_cast<int>(sheet[r][c])) + ((r * 13 + c) % 7 ? "," : "\n");
   PictureGame t;
   t.load(text);
   EXPECT_TRUE(t.codes.empty());

@@ -51,7 +51,8 @@ TEST(StatusPanel, PrintsEveryRowOfTheShipRecordAndTheMenu) {
       testing::kActionMenuRows,
       {""},
   });
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(f.panel(static_cast<int>(i) + 2), expected[i]) << "row " << i + 2;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(f.panel(static_cast<int>(i) + 2), expected[i]) << "row " << i + 2;
   EXPECT_EQ(f.ship().typeName, "Ordanance Ship");
 }
 

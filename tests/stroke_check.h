@@ -49,8 +49,8 @@ inline std::string lostStroke(int pageWidth, int pageHeight, const Brightness& p
         for (int u = x0; u <= x1; ++u)
           best = gap ? std::min(best, picture(u, v) / ink) : std::max(best, picture(u, v) / ink);
       if (gap ? best > 1 - stroke : best < stroke)
-        return (gap ? "gap" : "stroke") + std::string(" at page pixel ") + std::to_string(x) + "," +
-               std::to_string(y) + " keeps " + std::to_string(gap ? 1 - best : best);
+        return (gap ? "gap" : "stroke") + std::string(" at page pixel ") + std::to_string(x) + "," + std::to_string(y) +
+               " keeps " + std::to_string(gap ? 1 - best : best);
     }
   }
   return "";

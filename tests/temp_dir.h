@@ -22,7 +22,8 @@ struct TempDir {
   // Makes vastaron-<label>-XXXXXX, the X's filled in by mkdtemp.
   explicit TempDir(const std::string& label = "test") {
     std::string pattern = (std::filesystem::temp_directory_path() / ("vastaron-" + label + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory from " + pattern);
+    if (mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("cannot make a temporary directory from " + pattern);
     path = pattern;
   }
 

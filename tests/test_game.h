@@ -52,8 +52,8 @@ inline void fitPods(Ship& s, const std::vector<std::string>& pods) {
 
 // Makes ship `slot` of `player` a live ship at (x, y) with these pods and
 // armor; everything else it holds stays as it was.
-inline Ship& placeShip(GameState& state, int player, int slot, float x, float y,
-                       const std::vector<std::string>& pods, float armor) {
+inline Ship& placeShip(GameState& state, int player, int slot, float x, float y, const std::vector<std::string>& pods,
+                       float armor) {
   Ship& s = state.ship[player][slot];
   s.active = 1;
   s.x = x;
@@ -85,7 +85,8 @@ inline std::vector<std::string> cellsOf(const std::string& row) {
 inline std::string columnsOf(const std::string& row, int first, int last) {
   const std::vector<std::string> cells = cellsOf(row);
   std::string out;
-  for (int c = first; c <= last && c <= static_cast<int>(cells.size()); ++c) out += cells[static_cast<std::size_t>(c - 1)];
+  for (int c = first; c <= last && c <= static_cast<int>(cells.size()); ++c)
+    out += cells[static_cast<std::size_t>(c - 1)];
   return out;
 }
 

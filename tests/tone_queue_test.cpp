@@ -66,9 +66,8 @@ TEST(ToneQueue, InaudibleTonesAreTimedSilence) {
     std::int64_t samples;
     bool audible;
   } cases[] = {
-      {0, 0.1, 4410, false},     {19.9, 0.1, 4410, false}, {20, 0.1, 4410, true},
-      {20000, 0.1, 4410, true},  {20001, 0.1, 4410, false}, {440, 0, 0, false},
-      {440, -1, 0, false},
+      {0, 0.1, 4410, false},     {19.9, 0.1, 4410, false}, {20, 0.1, 4410, true}, {20000, 0.1, 4410, true},
+      {20001, 0.1, 4410, false}, {440, 0, 0, false},       {440, -1, 0, false},
   };
   for (const auto& c : cases) {
     ToneQueue q(kRate);

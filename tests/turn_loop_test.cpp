@@ -12,8 +12,8 @@ namespace {
 
 using testing::panelText;
 using testing::SnapHost;
-using testing::trimRight;
 using testing::TestGame;
+using testing::trimRight;
 
 // Both players with a standing StarPort and one ship each, everything at
 // y = 200, where neither the warper (-170 ... 70) nor a black hole can reach.
@@ -101,7 +101,9 @@ TEST(TurnLoop, PlayerWithOnlyAStarPortIsAliveAndGetsTheShipyard) {
 TEST(TurnLoop, NoShipyardWithoutAStandingStarPort) {
   LoopFixture f;
   f.state.player[1].portArmor = -1;
-  f.script("0" "0Q");  // player 1's ship, then player 2's ship and shipyard
+  f.script(
+      "0"
+      "0Q");  // player 1's ship, then player 2's ship and shipyard
   ASSERT_TRUE(f.run([&] { runRound(f.game); }));
   EXPECT_TRUE(f.snap.keys.empty());
   EXPECT_EQ(f.state.liveCount[1], 1);
@@ -111,7 +113,12 @@ TEST(TurnLoop, ShipsMoveInSlotOrderAndEmptySlotsAreSkipped) {
   LoopFixture f;
   f.addShip(1, 5, 110, 200);
   f.addShip(1, 30, 120, 200);
-  f.script("2{Right} " "2{Down} " "2{Up} " "Q" "0Q");
+  f.script(
+      "2{Right} "
+      "2{Down} "
+      "2{Up} "
+      "Q"
+      "0Q");
   ASSERT_TRUE(f.run([&] { runRound(f.game); }));
   EXPECT_EQ(f.state.ship[1][1].x, 105);
   EXPECT_EQ(f.state.ship[1][5].y, 201);
@@ -131,7 +138,9 @@ TEST(TurnLoop, ShipDestroyedBeforeItsSlotComesUpGetsNoTurn) {
   f.addShip(2, 2, 136, 200);
   // Player 1 shoots the enemy next door and quits the shipyard; player 2's
   // only turn is slot 2's.
-  f.script("3{Right} Q" "0Q");
+  f.script(
+      "3{Right} Q"
+      "0Q");
   RoundEnd end = RoundEnd::GameOver;
   ASSERT_TRUE(f.run([&] { end = runRound(f.game); }));
   EXPECT_EQ(target.active, 0);
@@ -183,9 +192,8 @@ TEST(TurnLoop, RegrowthNeedsRobotsAndStopsAtTheCeiling) {
   struct Case {
     float robots, minerals;
     bool grows;
-  } cases[] = {{0, 0, false},     {0, 100, false},    {1, 32000, false}, {1, 40000, false},
-               {1, 31999, true},  {1, 0, true},       {1, 700, true},    {0, 31999, false},
-               {1, 31999, true},  {1, 31999, true}};
+  } cases[] = {{0, 0, false}, {0, 100, false}, {1, 32000, false}, {1, 40000, false}, {1, 31999, true},
+               {1, 0, true},  {1, 700, true},  {0, 31999, false}, {1, 31999, true},  {1, 31999, true}};
   for (int w = 1; w <= kPlanets; ++w) {
     t.state.planet[w].robots = cases[w - 1].robots;
     t.state.planet[w].minerals = cases[w - 1].minerals;
@@ -250,7 +258,9 @@ TEST(TurnLoop, CancelledSaveMenuGoesOnToTheLiveCount) {
   f.state.optionsPending = true;
   f.state.ship[2][1].active = 0;
   f.state.player[2].portArmor = 0;
-  f.script("0Q" "3");
+  f.script(
+      "0Q"
+      "3");
   RoundEnd end = RoundEnd::NextRound;
   ASSERT_TRUE(f.run([&] { end = runRound(f.game); }));
   EXPECT_EQ(end, RoundEnd::GameOver);
@@ -264,7 +274,10 @@ TEST(TurnLoop, AutoOptionsAskedInsideTheSaveMenuBringsItBackOnce) {
   f.state.optionsPending = true;
   // Both turns; in the menu F1 "5" and its box, then cancel; the menu comes
   // back for the new request and is cancelled again.
-  f.script("0Q0Q" "{F1}5 3" "3");
+  f.script(
+      "0Q0Q"
+      "{F1}5 3"
+      "3");
   RoundEnd end = RoundEnd::GameOver;
   ASSERT_TRUE(f.run([&] { end = runRound(f.game); }));
   EXPECT_EQ(end, RoundEnd::NextRound);
@@ -279,7 +292,11 @@ TEST(TurnLoop, AbandonedRestoreStartsAgainWithTheOverviewAndPlayerOne) {
   f.state.optionsPending = true;
   // Overview, a round, the menu's restore with the slot prompt abandoned, the
   // overview again, then player 1's ship once more.
-  f.script(" " "0Q0Q" "2x" " ");
+  f.script(
+      " "
+      "0Q0Q"
+      "2x"
+      " ");
   EXPECT_FALSE(f.run([&] { startOfPlay(f.game); }));
   const auto& snaps = f.snap.snaps;
   ASSERT_GE(snaps.size(), 3u);

@@ -26,8 +26,10 @@ class Environment {
   }
   ~Environment() {
     for (const auto& [name, value] : kept_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
   }
 
@@ -48,9 +50,9 @@ TEST(UserFolders, PicturesFolderFromUserDirs) {
       {"# comment\n  XDG_PICTURES_DIR=\"/srv/pics/\"  \n", "/srv/pics"},
       {"XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", "/home/p/My \"Pics\""},
       {"XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "/home/p/B"},  // the last wins
-      {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},          // the home folder itself means none
+      {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},  // the home folder itself means none
       {"XDG_PICTURES_DIR=\"$HOME\"\n", ""},
-      {"XDG_PICTURES_DIR=$HOME/Pictures\n", ""},      // unquoted: not the file's form
+      {"XDG_PICTURES_DIR=$HOME/Pictures\n", ""},  // unquoted: not the file's form
       {"XDG_PICTURES_DIR=\"relative/pics\"\n", ""},
       {"XDG_PICTURES_DIR=\"$HOME/open\n", ""},
       {"#XDG_PICTURES_DIR=\"/commented\"\n", ""},

@@ -57,14 +57,15 @@ TEST(WindowPresentation, EnvironmentAskingForSoftwareGl) {
     const char *always, *indirect, *gallium;
     bool asked;
   } cases[] = {
-      {nullptr, nullptr, nullptr, false}, {"1", nullptr, nullptr, true},  {"true", nullptr, nullptr, true},
-      {"0", nullptr, nullptr, false},     {"false", nullptr, nullptr, false}, {"", nullptr, nullptr, false},
-      {nullptr, "1", nullptr, true},      {nullptr, nullptr, "llvmpipe", true}, {nullptr, nullptr, "softpipe", true},
+      {nullptr, nullptr, nullptr, false},    {"1", nullptr, nullptr, true},        {"true", nullptr, nullptr, true},
+      {"0", nullptr, nullptr, false},        {"false", nullptr, nullptr, false},   {"", nullptr, nullptr, false},
+      {nullptr, "1", nullptr, true},         {nullptr, nullptr, "llvmpipe", true}, {nullptr, nullptr, "softpipe", true},
       {nullptr, nullptr, "radeonsi", false}, {nullptr, nullptr, "iris", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(softwareGlAsked(c.always, c.indirect, c.gallium), c.asked)
-        << (c.always ? c.always : "-") << " " << (c.indirect ? c.indirect : "-") << " " << (c.gallium ? c.gallium : "-");
+        << (c.always ? c.always : "-") << " " << (c.indirect ? c.indirect : "-") << " "
+        << (c.gallium ? c.gallium : "-");
 }
 
 }  // namespace

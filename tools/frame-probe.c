@@ -115,8 +115,7 @@ int main(int argc, char** argv) {
       settle(d, 100);
       XImage* after = grab(d, w, at.width, at.height);
       if (!before || !after || same_pixels(before, after)) {
-        fprintf(stderr, "frame probe: key %d (%s) left the window's pixels as they were\n", i + 1,
-                argv[3 + i % keys]);
+        fprintf(stderr, "frame probe: key %d (%s) left the window's pixels as they were\n", i + 1, argv[3 + i % keys]);
         failed = 1;
       }
       if (after) XDestroyImage(after);

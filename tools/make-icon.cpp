@@ -22,8 +22,7 @@ void writePng(const char* path, int size, const std::vector<std::uint8_t>& rgba)
   image.width = static_cast<png_uint_32>(size);
   image.height = static_cast<png_uint_32>(size);
   image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path, 0, rgba.data(), 0, nullptr))
-    die(std::string(path) + ": " + image.message);
+  if (!png_image_write_to_file(&image, path, 0, rgba.data(), 0, nullptr)) die(std::string(path) + ": " + image.message);
 }
 
 }  // namespace

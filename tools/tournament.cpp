@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "flow/startup.h"
-#include "play/key_readers.h"
-#include "play/drawing.h"
 #include "opponent/opponent.h"
 #include "platform/common/computer_keys.h"
 #include "platform/common/data_directory.h"
 #include "platform/common/program_loop.h"
+#include "play/drawing.h"
+#include "play/key_readers.h"
 #include "screen/host.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
@@ -73,8 +73,8 @@ class RandomSeat : public Seat {
  public:
   explicit RandomSeat(std::uint64_t seed) : rng_(seed) {}
   std::string key(const GameState&, const Screen&) override {
-    static const int kCursor[] = {scan::Home, scan::Up, scan::PageUp, scan::Left,
-                                  scan::Right, scan::End, scan::Down, scan::PageDown};
+    static const int kCursor[] = {scan::Home,  scan::Up,  scan::PageUp, scan::Left,
+                                  scan::Right, scan::End, scan::Down,   scan::PageDown};
     static const char kKeys[] = "0123456789YNQCyn ,-\r\b";
     const int r = std::uniform_int_distribution<int>(0, 99)(rng_);
     if (r < 30) return extendedKey(kCursor[std::uniform_int_distribution<int>(0, 7)(rng_)]);
@@ -133,17 +133,17 @@ class MatchHost : public Host {
       key = seats_[seat]->key(s, screen);
       const auto took = std::chrono::steady_clock::now() - start;
       decisionNanos += static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
-      maxDecisionNanos = std::max(maxDecisionNanos, static_cast<double>(
-                                                        std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()));
+      maxDecisionNanos = std::max(
+          maxDecisionNanos, static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()));
       ++timedKeys;
     } else {
       key = seats_[seat]->key(s, screen);
     }
     if (traceFrom_ > 0 && rounds >= traceFrom_) {
       const Ship& ship = s.ship[s.currentPlayer][s.currentShip];
-      std::printf("round %d p%d s%d (%g,%g) a%g %s: %s (%s)\n", rounds, s.currentPlayer, s.currentShip, ship.x,
-                  ship.y, ship.armor, waitPlaceName(screen.keyWait().place),
-                  key.size() == 2 ? "{ext}" : key.c_str(), seats_[seat]->reason().c_str());
+      std::printf("round %d p%d s%d (%g,%g) a%g %s: %s (%s)\n", rounds, s.currentPlayer, s.currentShip, ship.x, ship.y,
+                  ship.armor, waitPlaceName(screen.keyWait().place), key.size() == 2 ? "{ext}" : key.c_str(),
+                  seats_[seat]->reason().c_str());
     }
     screen.pushKey(key);
   }
@@ -240,12 +240,18 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--games") games = std::atoi(value().c_str());
-    else if (a == "--against") against = value();
-    else if (a == "--level") self = value();
-    else if (a == "--rounds") roundLimit = std::atoi(value().c_str());
-    else if (a == "--first-seed") firstSeed = std::strtoull(value().c_str(), nullptr, 10);
-    else if (a == "--verbose") verbose = true;
+    if (a == "--games")
+      games = std::atoi(value().c_str());
+    else if (a == "--against")
+      against = value();
+    else if (a == "--level")
+      self = value();
+    else if (a == "--rounds")
+      roundLimit = std::atoi(value().c_str());
+    else if (a == "--first-seed")
+      firstSeed = std::strtoull(value().c_str(), nullptr, 10);
+    else if (a == "--verbose")
+      verbose = true;
     else {
       std::fprintf(stderr,
                    "usage: vastaron_tournament [--games N] [--against random|passive|easy|normal] "
@@ -266,13 +272,15 @@ int main(int argc, char** argv) {
     const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(n);
     const int normalSeat = n % 2 == 0 ? 1 : 2;
     const GameResult r = playGame(self, against, normalSeat, seed, roundLimit, t);
-    if (r.winner == normalSeat) ++t.wins;
+    if (r.winner == normalSeat)
+      ++t.wins;
     else if (r.winner == 0) {
       ++t.limits;
       if (r.outOfReach) ++t.outOfReach;
-    }
-    else if (r.winner == 3) ++t.bothOut;
-    else ++t.losses;
+    } else if (r.winner == 3)
+      ++t.bothOut;
+    else
+      ++t.losses;
     if (r.winner != 0) t.rounds.push_back(r.rounds);
     if (verbose)
       std::printf("game %d seed %llu: normal is player %d, %s after %d rounds\n", n + 1,
@@ -285,10 +293,12 @@ int main(int argc, char** argv) {
   }
   const int maxRounds = t.rounds.empty() ? 0 : *std::max_element(t.rounds.begin(), t.rounds.end());
   std::printf("%s against %s, %d games, round limit %d\n", self.c_str(), against.c_str(), games, roundLimit);
-  std::printf("| wins | losses | both out | round limit (enemy out of reach) | rounds (median) | rounds (max) | decision per key (mean) | (max) |\n");
+  std::printf(
+      "| wins | losses | both out | round limit (enemy out of reach) | rounds (median) | rounds (max) | decision per "
+      "key (mean) | (max) |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
-  std::printf("| %d | %d | %d | %d (%d) | %d | %d | %.1f us | %.1f us |\n", t.wins, t.losses, t.bothOut, t.limits, t.outOfReach,
-              median(t.rounds), maxRounds, t.keys ? t.decisionNanos / static_cast<double>(t.keys) / 1000 : 0.0,
-              t.maxDecisionNanos / 1000);
+  std::printf("| %d | %d | %d | %d (%d) | %d | %d | %.1f us | %.1f us |\n", t.wins, t.losses, t.bothOut, t.limits,
+              t.outOfReach, median(t.rounds), maxRounds,
+              t.keys ? t.decisionNanos / static_cast<double>(t.keys) / 1000 : 0.0, t.maxDecisionNanos / 1000);
   return 0;
 }

@@ -36,12 +36,9 @@ void printBoxAt(Screen& s, int row, int column, const std::string* lines, int co
 
 void showOptionsBox(Screen& s) {
   const std::string lines[] = {
-      boxLine(201, rule(16), 187),
-      boxLine(186, " 1-CANCEL       ", 186),
-      boxLine(186, " 5-AUTO OPTIONS ", 186),
-      boxLine(186, " 9-RESTART      ", 186),
-      boxLine(186, " 0-QUIT         ", 186),
-      boxLine(200, rule(16), 188),
+      boxLine(201, rule(16), 187),           boxLine(186, " 1-CANCEL       ", 186),
+      boxLine(186, " 5-AUTO OPTIONS ", 186), boxLine(186, " 9-RESTART      ", 186),
+      boxLine(186, " 0-QUIT         ", 186), boxLine(200, rule(16), 188),
   };
   printBoxAt(s, 9, 32, lines, 6);
 }

@@ -58,9 +58,7 @@ void visitPlace(Game& g) {
 bool dispatchAction(Game& g, char key) {
   GameState& s = g.state;
   switch (key) {
-    case '0':
-      s.turnUsed = true;
-      return false;
+    case '0': s.turnUsed = true; return false;
     case '1':
       // Without retro rockets the key does nothing, not even a redraw.
       if (s.currentShipRecord().retros != kRetrosFitted) return false;
@@ -74,15 +72,12 @@ bool dispatchAction(Game& g, char key) {
       s.turnUsed = true;
       attack(g);
       return !s.turnUsed;
-    case '4':
-      jettisonCargo(g);
-      return true;
+    case '4': jettisonCargo(g); return true;
     case '5':
       s.turnUsed = false;
       visitPlace(g);
       return !s.turnUsed;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -133,8 +133,7 @@ void buildPictures(Game& g, const SheetColours& sheet) {
 // The mirror shown beside the loading message, from the clean pictures.
 void showPlayerOneMirror(Game& g) {
   const Pictures& p = g.pictures;
-  for (int k = 4; k >= 0; --k)
-    g.screen.putBlock(17, static_cast<float>(13 - 3 * k), p.shipIcon[1][k], PutAction::Pset);
+  for (int k = 4; k >= 0; --k) g.screen.putBlock(17, static_cast<float>(13 - 3 * k), p.shipIcon[1][k], PutAction::Pset);
   g.screen.putBlock(17, 16, p.portPicture[1], PutAction::Pset);
 }
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 
-#include "play/map_cursor.h"
 #include "opponent/weights.h"
+#include "play/map_cursor.h"
 #include "rules/ship_rules.h"
 
 namespace vastaron::opponent {
@@ -16,9 +16,7 @@ constexpr float kShotRange = 3;
 constexpr float kBlackHoleReach = 1.5f;
 constexpr float kPortFullArmor = 20;
 
-int enemyAssets(const Board& b) {
-  return static_cast<int>(b.theirs.size()) + (b.enemyPortStands() ? 1 : 0);
-}
+int enemyAssets(const Board& b) { return static_cast<int>(b.theirs.size()) + (b.enemyPortStands() ? 1 : 0); }
 
 }  // namespace
 
@@ -133,8 +131,8 @@ float shotGain(const Board& b, const Unit& shooter, const ShotTarget& t) {
   if (t.kind == ShotTarget::Port) {
     const float armor = b.state->player[b.enemy].portArmor;
     const float perArmor = kStarPortValue / kPortFullArmor;
-    const float gain = shooter.damage >= armor ? kStarPortValue + (last ? kLastAssetBonus : 0)
-                                                : shooter.damage * perArmor;
+    const float gain =
+        shooter.damage >= armor ? kStarPortValue + (last ? kLastAssetBonus : 0) : shooter.damage * perArmor;
     return shooter.hitChance * gain;
   }
   if (t.kind != ShotTarget::Ship) return 0;

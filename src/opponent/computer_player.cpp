@@ -6,8 +6,8 @@
 
 #include "opponent/visits.h"
 #include "rules/prices.h"
-#include "screen/screen.h"
 #include "rules/ship_rules.h"
+#include "screen/screen.h"
 
 namespace vastaron::opponent {
 namespace {
@@ -110,8 +110,10 @@ void ComputerPlayer::plan(const GameState& s, const KeyWait& wait) {
     default: break;
   }
   const std::string key = answer(s, wait);
-  if (wait.line) pushLine(wait.place, key);
-  else push(wait.place, key);
+  if (wait.line)
+    pushLine(wait.place, key);
+  else
+    push(wait.place, key);
 }
 
 void ComputerPlayer::planCursor(const GameState& s, Cell target) {

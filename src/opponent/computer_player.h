@@ -8,10 +8,10 @@
 #include <deque>
 #include <string>
 
-#include "state/game_state.h"
 #include "opponent/level.h"
 #include "opponent/ship_turn.h"
 #include "screen/key_wait.h"
+#include "state/game_state.h"
 
 namespace vastaron::opponent {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "state/game_state.h"
 #include "opponent/computer_player.h"
 #include "opponent/level.h"
 #include "screen/key_wait.h"
+#include "state/game_state.h"
 
 namespace vastaron {
 class Screen;

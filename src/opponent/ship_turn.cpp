@@ -29,7 +29,10 @@ struct Goal {
 
 struct Context {
   Context(const GameState& state, Level lv)
-      : s(state), level(lv), b(readBoard(state, state.currentPlayer)), u(unitOf(state, state.currentPlayer, state.currentShip)) {}
+      : s(state),
+        level(lv),
+        b(readBoard(state, state.currentPlayer)),
+        u(unitOf(state, state.currentPlayer, state.currentShip)) {}
   const GameState& s;
   Level level;
   Board b;
@@ -167,7 +170,8 @@ Goal attackGoal(const Context& c) {
 Goal marketGoal(const Context& c) {
   const auto market = bestMarket(c.b, c.u);
   if (!market) return {};
-  return {true, market->at, true, market->home ? "cargo home to the better price" : "cargo to the Space Port's better price"};
+  return {true, market->at, true,
+          market->home ? "cargo home to the better price" : "cargo to the Space Port's better price"};
 }
 
 Goal miningGoal(const Context& c) {
@@ -209,8 +213,10 @@ Goal rearmGoal(const Context& c, const Goal& attack) {
   const ShotTarget t = targetAt(c.b, attack.at);
   if (t.kind != ShotTarget::Ship || t.ship->speed < c.u.speed) return {};
   const float credits = c.s.player[c.b.me].credits;
-  if (c.b.myPortStands() && credits >= kStarPortRetrosPrice + kReserve) return {true, c.b.myPort(), true, "home for retro rockets: the enemy keeps out of reach"};
-  if (credits >= kSpacePortRetrosPrice + 2 * kReserve) return {true, {0, 0}, true, "retro rockets at the Space Port: the enemy keeps out of reach"};
+  if (c.b.myPortStands() && credits >= kStarPortRetrosPrice + kReserve)
+    return {true, c.b.myPort(), true, "home for retro rockets: the enemy keeps out of reach"};
+  if (credits >= kSpacePortRetrosPrice + 2 * kReserve)
+    return {true, {0, 0}, true, "retro rockets at the Space Port: the enemy keeps out of reach"};
   return {};
 }
 
@@ -329,7 +335,8 @@ std::vector<ShipAction> shipCandidates(const GameState& s, Level level, const Tu
   c.goal = goalFor(c);
   std::vector<ShipAction> out;
   if (c.u.cargo > 0 && c.u.cargoPods == 0 && !notes.jettisoned)
-    out.push_back({ActionKind::Jettison, c.u.at, c.u.at, 2e7f, "cargo without a hold: no port buys it, and it slows the ship"});
+    out.push_back(
+        {ActionKind::Jettison, c.u.at, c.u.at, 2e7f, "cargo without a hold: no port buys it, and it slows the ship"});
   addVisit(c, notes, out);
   addShots(c, out);
   addRetroShots(c, out);

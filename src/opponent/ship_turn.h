@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "state/game_state.h"
 #include "opponent/board.h"
 #include "opponent/level.h"
+#include "state/game_state.h"
 
 namespace vastaron::opponent {
 
@@ -30,7 +30,7 @@ struct ShipAction {
 
 // What the current turn has seen already.
 struct TurnNotes {
-  bool visited = false;     // docked or landed this turn: not again
+  bool visited = false;  // docked or landed this turn: not again
   bool jettisoned = false;
 };
 

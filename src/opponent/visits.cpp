@@ -6,8 +6,8 @@
 
 #include "opponent/weights.h"
 #include "play/planet_landing.h"
-#include "rules/prices.h"
 #include "play/starport_replacement.h"
+#include "rules/prices.h"
 #include "rules/ship_names.h"
 #include "rules/ship_rules.h"
 
@@ -73,7 +73,8 @@ MenuChoice planetChoice(const GameState& s, Level) {
   const int w = s.placePlanet;
   if (w < 1 || w > kPlanets) return noMore();
   const Planet& planet = s.planet[w];
-  if (planet.robots == 0) return {"1", "deploy mining robots: the planet grows minerals from now on", kRobotsValue, false};
+  if (planet.robots == 0)
+    return {"1", "deploy mining robots: the planet grows minerals from now on", kRobotsValue, false};
   const float capacity = static_cast<float>(u.cargoPods) * kTonsPerCargoPod;
   if (u.cargoPods > 0 && u.cargo < capacity && planet.minerals > 0) {
     const Player& me = s.player[s.currentPlayer];

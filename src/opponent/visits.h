@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "state/game_state.h"
 #include "opponent/board.h"
 #include "opponent/level.h"
 #include "screen/key_wait.h"
+#include "state/game_state.h"
 
 namespace vastaron::opponent {
 

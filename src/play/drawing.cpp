@@ -130,15 +130,17 @@ void drawMissilePod(Screen& s, float x, float y) {
 }  // namespace
 
 void drawPodPicture(Screen& screen, float x, float y, const std::string& kind) {
-  if (kind == kCargoPod) drawCargoPod(screen, x, y);
-  else if (kind == kLaserPod) drawLaserPod(screen, x, y);
-  else if (kind == kMissilePod) drawMissilePod(screen, x, y);
+  if (kind == kCargoPod)
+    drawCargoPod(screen, x, y);
+  else if (kind == kLaserPod)
+    drawLaserPod(screen, x, y);
+  else if (kind == kMissilePod)
+    drawMissilePod(screen, x, y);
   // Any other code ("-" for a lost pod) leaves the hull bare.
 }
 
-void drawShipPicture(Screen& screen, float n, const std::string& pod1, const std::string& pod2,
-                     const std::string& pod3, const std::string& pod4, const std::string& retros,
-                     float control) {
+void drawShipPicture(Screen& screen, float n, const std::string& pod1, const std::string& pod2, const std::string& pod3,
+                     const std::string& pod4, const std::string& retros, float control) {
   const float cy = kCentreY;
   const float half = 40 * n;
   const float lx = 320 - half;
@@ -146,11 +148,12 @@ void drawShipPicture(Screen& screen, float n, const std::string& pod1, const std
   filledBox(screen, lx, cy - 20, rx, cy + 20, Colour::DarkGrey);
 
   const std::string* pods[] = {&pod1, &pod2, &pod3, &pod4};
-  for (int t = 1; t <= 4 && static_cast<float>(t) <= n; ++t)
-    drawPodPicture(screen, lx + 80 * t - 40, cy, *pods[t - 1]);
+  for (int t = 1; t <= 4 && static_cast<float>(t) <= n; ++t) drawPodPicture(screen, lx + 80 * t - 40, cy, *pods[t - 1]);
 
-  if (control == 0) drawHumanNose(screen, lx, cy);
-  else if (control == 1) drawRobotNose(screen, lx, cy);
+  if (control == 0)
+    drawHumanNose(screen, lx, cy);
+  else if (control == 1)
+    drawRobotNose(screen, lx, cy);
 
   drawEngineBlock(screen, rx, cy);
   if (retros == kRetrosFitted) drawRetros(screen, rx, cy);
@@ -170,8 +173,7 @@ void scatterWorldPictures(Game& g) {
   for (int i = 0; i < 70; ++i) {
     const int x = g.screen.rndInt(625);
     const int y = g.screen.rndInt(335);
-    g.screen.putBlock(static_cast<float>(x), static_cast<float>(y), g.pictures.worldPicture,
-                      PutAction::Pset);
+    g.screen.putBlock(static_cast<float>(x), static_cast<float>(y), g.pictures.worldPicture, PutAction::Pset);
   }
 }
 

@@ -20,21 +20,19 @@ struct CursorStep {
 
 // Keypad layout; tested in this order, at most one matches.
 constexpr CursorStep kCursorSteps[] = {
-    {scan::End, -1, +1},  {scan::Down, 0, +1}, {scan::PageDown, +1, +1}, {scan::Left, -1, 0},
-    {scan::Right, +1, 0}, {scan::Home, -1, -1}, {scan::Up, 0, -1},       {scan::PageUp, +1, -1},
+    {scan::End, -1, +1},  {scan::Down, 0, +1},  {scan::PageDown, +1, +1}, {scan::Left, -1, 0},
+    {scan::Right, +1, 0}, {scan::Home, -1, -1}, {scan::Up, 0, -1},        {scan::PageUp, +1, -1},
 };
 
 void drawCursorBox(Game& g, MapOffset c, int colour) {
-  g.screen.line(168.0f + 14 * c.dx, 168.0f + 14 * c.dy, 182.0f + 14 * c.dx, 182.0f + 14 * c.dy,
-                colour, LineShape::Box);
+  g.screen.line(168.0f + 14 * c.dx, 168.0f + 14 * c.dy, 182.0f + 14 * c.dx, 182.0f + 14 * c.dy, colour, LineShape::Box);
 }
 
 // At dx = 12 the box's right edge lies on the panel frame (x = 350); erasing the
 // box blackens that piece of the frame, so it is drawn again.
 void drawFramePiece(Game& g, MapOffset c, int colour) {
   if (c.dx != kCursorBound) return;
-  g.screen.line(14.0f * c.dx + 182, 14.0f * c.dy + 182, 14.0f * c.dx + 182, 14.0f * c.dy + 168,
-                colour);
+  g.screen.line(14.0f * c.dx + 182, 14.0f * c.dy + 182, 14.0f * c.dx + 182, 14.0f * c.dy + 168, colour);
 }
 
 void clampCursor(MapOffset& c) {

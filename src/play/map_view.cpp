@@ -26,9 +26,7 @@ void drawDust(Screen& screen) {
   }
 }
 
-void drawPanelFrame(Game& g) {
-  g.screen.line(350, 0, 639, 349, playerColour(g.state.currentPlayer), LineShape::Box);
-}
+void drawPanelFrame(Game& g) { g.screen.line(350, 0, 639, 349, playerColour(g.state.currentPlayer), LineShape::Box); }
 
 void drawPlanets(Game& g) {
   const GameState& s = g.state;

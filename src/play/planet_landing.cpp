@@ -13,7 +13,6 @@ namespace vastaron {
 
 namespace {
 
-
 // Intended: mines hit any ship that lands, its planter's included. Each pass
 // draws the damage first and then the stop draw, which is always made.
 void setOffMines(Game& g, Planet& planet, Ship& ship) {
@@ -35,8 +34,7 @@ bool landThroughMines(Game& g, Planet& planet, Ship& ship) {
     ship.active = 0;
     g.state.turnUsed = true;
   }
-  g.screen.printText(destroyed ? "Your ship was destroyed by mines!" : "Your ship was damaged by mines!",
-                     true);
+  g.screen.printText(destroyed ? "Your ship was destroyed by mines!" : "Your ship was damaged by mines!", true);
   g.screen.printText("Press any key to continue...", true);
   waitKey(g);
   return !destroyed;
@@ -166,9 +164,7 @@ void makeshiftRepair(Game& g, Ship& ship) {
 
 }  // namespace
 
-float cargoValueAt(float d) {
-  return std::floor((d / 40.0f + std::sqrt(d) / 6.0f) * 100.0f) / 100.0f;
-}
+float cargoValueAt(float d) { return std::floor((d / 40.0f + std::sqrt(d) / 6.0f) * 100.0f) / 100.0f; }
 
 void landOnPlanet(Game& g) {
   Ship& ship = g.state.currentShipRecord();

@@ -29,9 +29,7 @@ void printTextThenNumber(Game& g, const std::string& text, float x) {
   g.screen.printNumber(x, true);
 }
 
-bool visitLoopEnds(const Game& g, const std::string& key) {
-  return g.state.turnUsed || key == "Q" || key == "C";
-}
+bool visitLoopEnds(const Game& g, const std::string& key) { return g.state.turnUsed || key == "Q" || key == "C"; }
 
 namespace {
 

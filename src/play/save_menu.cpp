@@ -65,7 +65,8 @@ void saveGame(Game& g) {
   const int closed = files.closeAll();
   if (code == 0) code = closed;
   if (code != 0) s.raiseError(code);
-  s.printText(code == 0 ? "Game saved.. Press any key to continue..." : "Game not saved.. Press any key to continue...");
+  s.printText(code == 0 ? "Game saved.. Press any key to continue..."
+                        : "Game not saved.. Press any key to continue...");
   waitKey(g);
 }
 

@@ -51,8 +51,7 @@ void printDesignScreen(Visit& v) {
   Ship& ship = v.ship;
   const Player& owner = v.g.state.player[v.player];
   printAt(s, 1, 1, blanks(80), false);
-  printAt(s, 1, 4,
-          "1-Add pod   2-Delete pod   3-Set name   4-Delete all pods   5-Buy   6-Misc", true);
+  printAt(s, 1, 4, "1-Add pod   2-Delete pod   3-Set name   4-Delete all pods   5-Buy   6-Misc", true);
   printAt(s, 2, 28, "Q=Quit space station stuff", true);
   printAt(s, 24, 1, "Ship type: " + ship.typeName + blanks(16), false);
   printAt(s, 25, 1, "Ship name: " + ship.name + blanks(16), false);
@@ -173,8 +172,7 @@ void redrawShipPicture(Screen& s, Ship& ship) {
   s.line(0, 70, 640, 250, Colour::Black, LineShape::FilledBox);
   countPods(ship);
   ship.typeName = shipTypeName(ship);
-  drawShipPicture(s, ship.podCount, ship.pod[1], ship.pod[2], ship.pod[3], ship.pod[4],
-                  ship.retros, ship.control);
+  drawShipPicture(s, ship.podCount, ship.pod[1], ship.pod[2], ship.pod[3], ship.pod[4], ship.retros, ship.control);
   s.copyPage(1, 0);
   s.setPages(0, 0);
 }

@@ -92,7 +92,7 @@ PortLocation enterPortLocation(Game& g) {
     s.printText("(Note- must be within a distance of 60 from 0,0 and", true);
     s.printText("cannot be placed at a location containing a star or another base)", true);
     const std::vector<Item> items = s.inputLine("Location", {InputKind::Number, InputKind::Number},
-                                                  InputScreen::Scrolling, WaitPlace::PortLocation);
+                                                InputScreen::Scrolling, WaitPlace::PortLocation);
     if (items.size() < 2) continue;
     const float* x = std::get_if<float>(&items[0]);
     const float* y = std::get_if<float>(&items[1]);

@@ -6,7 +6,9 @@
 namespace vastaron {
 
 void replaceStarPort(Game& g);
-struct PortLocation { float x, y; };
+struct PortLocation {
+  float x, y;
+};
 PortLocation enterPortLocation(Game& g);
 // False for the Space Port's place, the other player's StarPort (standing or
 // not), any planet, a place between cells, or farther than 60 from (0, 0).

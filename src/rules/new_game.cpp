@@ -16,9 +16,7 @@ float distance(float x1, float y1, float x2, float y2) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-float drawOffset(Game& g, int range, int shift) {
-  return static_cast<float>(g.screen.rndInt(range) - shift);
-}
+float drawOffset(Game& g, int range, int shift) { return static_cast<float>(g.screen.rndInt(range) - shift); }
 
 void placeStartingFleet(Game& g, int p) {
   const Player& owner = g.state.player[p];

@@ -57,8 +57,8 @@ PodTally countPods(Ship& ship) {
   return tally;
 }
 
-std::string shipTypeName(float podCount, const std::string& pod1, const std::string& pod2,
-                         const std::string& pod3, const std::string& pod4) {
+std::string shipTypeName(float podCount, const std::string& pod1, const std::string& pod2, const std::string& pod3,
+                         const std::string& pod4) {
   if (podCount == 0) return "Scout";
   const std::string* codes[] = {&pod1, &pod2, &pod3, &pod4};
   int weapons = 0, cargo = 0;
@@ -69,8 +69,7 @@ std::string shipTypeName(float podCount, const std::string& pod1, const std::str
     if (code == kCargoPod) ++cargo;
   }
   for (const TypeRow& row : kTypeRows)
-    if (podCount == static_cast<float>(row.fitted) && weapons == row.weapons && cargo == row.cargo)
-      return row.name;
+    if (podCount == static_cast<float>(row.fitted) && weapons == row.weapons && cargo == row.cargo) return row.name;
   return "";  // some fitted position holds no working pod
 }
 
@@ -91,8 +90,8 @@ ShipWeight shipWeight(Ship& ship) {
 
 float shipCost(Ship& ship) {
   const PodTally t = countPods(ship);
-  return 4500.0f + 3000.0f * t.lasers + 3500.0f * t.missiles + 2000.0f * t.cargoPods +
-         1500.0f * t.retrosFitted + 5000.0f * ship.control;
+  return 4500.0f + 3000.0f * t.lasers + 3500.0f * t.missiles + 2000.0f * t.cargoPods + 1500.0f * t.retrosFitted +
+         5000.0f * ship.control;
 }
 
 float shipSpeed(Ship& ship) {

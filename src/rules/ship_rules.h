@@ -37,8 +37,8 @@ PodTally countPods(Ship& ship);
 // whole part of the count (0 for a count a saved file made negative or not a
 // number).
 int fittedPositions(float podCount);
-std::string shipTypeName(float podCount, const std::string& pod1, const std::string& pod2,
-                         const std::string& pod3, const std::string& pod4);
+std::string shipTypeName(float podCount, const std::string& pod1, const std::string& pod2, const std::string& pod3,
+                         const std::string& pod4);
 std::string shipTypeName(const Ship& ship);
 ShipWeight shipWeight(Ship& ship);
 float shipCost(Ship& ship);

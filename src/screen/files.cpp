@@ -43,8 +43,7 @@ bool isDirectory(const std::string& path) {
 // The run-time error for a failed open of `path`.
 int openError(int err, const std::string& path, bool forInput) {
   switch (err) {
-    case ENOENT:
-      return (forInput && isDirectory(parentOf(path))) ? errcode::FileNotFound : errcode::PathNotFound;
+    case ENOENT: return (forInput && isDirectory(parentOf(path))) ? errcode::FileNotFound : errcode::PathNotFound;
     case ENOTDIR: return errcode::PathNotFound;
     case EACCES:
     case EPERM:
@@ -158,9 +157,12 @@ int SequentialFiles::openInput(const std::string& name) {
   if (fd < 0) return openError(errno, path, true);
   struct stat st {};
   int refused = 0;
-  if (::fstat(fd, &st) != 0) refused = errcode::DeviceIO;
-  else if (!S_ISREG(st.st_mode)) refused = errcode::PathFileAccess;
-  else if (static_cast<std::uintmax_t>(st.st_size) > kMaxInputFileBytes) refused = errcode::BadRecordLength;
+  if (::fstat(fd, &st) != 0)
+    refused = errcode::DeviceIO;
+  else if (!S_ISREG(st.st_mode))
+    refused = errcode::PathFileAccess;
+  else if (static_cast<std::uintmax_t>(st.st_size) > kMaxInputFileBytes)
+    refused = errcode::BadRecordLength;
   std::FILE* f = refused ? nullptr : ::fdopen(fd, "rb");
   if (!f) {
     ::close(fd);
@@ -244,9 +246,7 @@ int SequentialFiles::openInPlace(const std::string& path) {
   return 0;
 }
 
-void SequentialFiles::removeLeftovers(const std::string& name) {
-  removeLeftoversBeside(followLinks(resolve(name)));
-}
+void SequentialFiles::removeLeftovers(const std::string& name) { removeLeftoversBeside(followLinks(resolve(name))); }
 
 int SequentialFiles::closeAll() {
   if (!file_) return 0;

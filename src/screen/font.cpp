@@ -11,7 +11,7 @@ extern const std::size_t kFontPsfSize;
 namespace {
 constexpr std::size_t kHeaderSize = 4;  // magic 0x36 0x04, mode, bytes per glyph
 constexpr std::size_t kGlyphHeight = 14;
-}
+}  // namespace
 
 // A font that is not 256 glyphs of 14 rows draws, and reads back, as blanks.
 const std::uint8_t* glyphRows(std::uint8_t ch) {

@@ -113,9 +113,12 @@ void Screen::line(float x1, float y1, float x2, float y2, int colour, LineShape 
   Plotter plot{pages_[active_].data(), pageColour(colour)};
   if (shape == LineShape::Line) {
     // A level or upright line is the same run of pixels the walk would take.
-    if (ay == by) plot.run(ay, std::min(ax, bx), std::max(ax, bx));
-    else if (ax == bx) plot.column(ax, std::min(ay, by), std::max(ay, by));
-    else walkLine(ax, ay, bx, by, [&](int x, int y) { plot.pixel(x, y); });
+    if (ay == by)
+      plot.run(ay, std::min(ax, bx), std::max(ax, bx));
+    else if (ax == bx)
+      plot.column(ax, std::min(ay, by), std::max(ay, by));
+    else
+      walkLine(ax, ay, bx, by, [&](int x, int y) { plot.pixel(x, y); });
     if (plot.changed) touch();
     return;
   }
@@ -405,9 +408,7 @@ void Screen::drawEllipse(float x, float y, float rx, float ry, int colour, bool 
   if (plot.changed) touch();
 }
 
-void Screen::circle(float x, float y, float radius, int colour) {
-  circleAspect(x, y, radius, colour, kDefaultAspect);
-}
+void Screen::circle(float x, float y, float radius, int colour) { circleAspect(x, y, radius, colour, kDefaultAspect); }
 
 namespace {
 void radii(float radius, float aspect, float& rx, float& ry) {

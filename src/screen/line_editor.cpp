@@ -110,8 +110,8 @@ std::string Screen::readTypedLine(bool stayOnRow) {
   }
 }
 
-std::vector<Item> Screen::inputLine(const std::string& prompt, const std::vector<InputKind>& kinds,
-                                    InputScreen screen, WaitPlace place) {
+std::vector<Item> Screen::inputLine(const std::string& prompt, const std::vector<InputKind>& kinds, InputScreen screen,
+                                    WaitPlace place) {
   setWait(place);
   wait_.line = true;
   if (screen == InputScreen::Scrolling) {

@@ -70,8 +70,7 @@ std::string magnitudeForm(float x) {
   // Plain digits as long as seven places show the value: up to 9999999, and
   // small values whose leading zeros and digits fit in seven places (everything
   // from .01 on is always written plainly).
-  const bool plain = exponent < kDigits &&
-                     (exponent >= -2 || (-exponent - 1) + n <= kDigits);
+  const bool plain = exponent < kDigits && (exponent >= -2 || (-exponent - 1) + n <= kDigits);
   return plain ? plainForm(digits, exponent) : exponentForm(digits, exponent);
 }
 

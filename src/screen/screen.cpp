@@ -9,9 +9,7 @@
 
 namespace vastaron {
 
-std::string extendedKey(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
+std::string extendedKey(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
 void Screen::setPage(int n, const Page& pixels) {
   if (n != 0 && n != 1) return;

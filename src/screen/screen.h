@@ -60,8 +60,8 @@ enum class InputScreen {
 
 // Extended keys arrive as character 0 followed by the scan code.
 namespace scan {
-constexpr int Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79,
-              Down = 80, PageDown = 81, Insert = 82, Delete = 83;
+constexpr int Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PageDown = 81, Insert = 82,
+              Delete = 83;
 constexpr int F1 = 59, F10 = 68, F11 = 133, F12 = 134;
 }  // namespace scan
 
@@ -74,8 +74,8 @@ int scanCodeOf(const std::string& key);
 namespace errcode {
 constexpr int IllegalFunctionCall = 5;
 constexpr int Overflow = 6;
-constexpr int TypeMismatch = 13;     // a saved value no play can produce
-constexpr int BadFileNumber = 52;   // "Bad file name or number"
+constexpr int TypeMismatch = 13;   // a saved value no play can produce
+constexpr int BadFileNumber = 52;  // "Bad file name or number"
 constexpr int FileNotFound = 53;
 constexpr int BadFileMode = 54;
 constexpr int FileAlreadyOpen = 55;
@@ -132,7 +132,7 @@ class Screen {
   void restoreCursor(int row, int column);
   void printText(const std::string& s, bool endLine = true);
   void printNumber(float x, bool endLine = false);  // print form: number form + " "
-  void endLine();                                    // same as printText("", true)
+  void endLine();                                   // same as printText("", true)
   // Paints one character cell (r, c counted from 1) with code page 437 code ch.
   void drawCharacter(int row, int column, std::uint8_t ch, int fg, int bg);
 

@@ -112,7 +112,7 @@ void Screen::printText(const std::string& s, bool endLine) {
   const std::uint64_t inkBytes = pageColour(foreground_) * kEveryByte, paperBytes = 0;
   std::uint64_t diff = 0;
   for (char c : s) {
-    if (column_ > kTextColumns) newLine();  // the wrap left pending by the last character
+    if (column_ > kTextColumns) newLine();               // the wrap left pending by the last character
     if (row_ >= 1 && row_ <= kTextRows && column_ >= 1)  // as drawCharacter would check
       diff |= paintCell(cellAt(pages_[active_], row_, column_), static_cast<std::uint8_t>(c), inkBytes, paperBytes);
     ++column_;

@@ -31,9 +31,12 @@ char32_t nextCodePoint(std::string_view text, std::size_t& at) {
     ++at;
     return lead;
   }
-  if ((lead & 0xE0) == 0xC0) cp = lead & 0x1F, extra = 1;
-  else if ((lead & 0xF0) == 0xE0) cp = lead & 0x0F, extra = 2;
-  else if ((lead & 0xF8) == 0xF0) cp = lead & 0x07, extra = 3;
+  if ((lead & 0xE0) == 0xC0)
+    cp = lead & 0x1F, extra = 1;
+  else if ((lead & 0xF0) == 0xE0)
+    cp = lead & 0x0F, extra = 2;
+  else if ((lead & 0xF8) == 0xF0)
+    cp = lead & 0x07, extra = 3;
   else {
     ++at;
     return kNotUtf8;

@@ -11,7 +11,7 @@
 
 namespace vastaron {
 
-constexpr int kMaxShips = 30;   // slots per player
+constexpr int kMaxShips = 30;  // slots per player
 constexpr int kPlayers = 2;
 constexpr int kPlanets = 10;
 constexpr int kBlackHoles = 5;
@@ -27,12 +27,12 @@ struct Player {
 struct Ship {
   float active = 0;  // 1: a live ship in this slot
   float x = 0, y = 0;
-  float podCount = 0;                       // fitted pod positions, 0-4
+  float podCount = 0;                                // fitted pod positions, 0-4
   std::array<std::string, kPodPositions + 1> pod{};  // pod[1..4]: "L", "M", "C", "-"
-  std::string retros;                       // "R" when fitted
+  std::string retros;                                // "R" when fitted
   std::string name;
-  std::string typeName;                     // last computed type name
-  float control = 0;                        // 0 Human, 1 Robot
+  std::string typeName;  // last computed type name
+  float control = 0;     // 0 Human, 1 Robot
   float armor = 0;
   float cargo = 0;
   float cargoValue = 0;

@@ -17,8 +17,8 @@ void forEachRecord(State& s, Record&& record) {
     record(pl.portX, pl.portY, pl.credits, pl.portArmor, s.warperX, s.warperY);
     for (int slot = 1; slot <= kMaxShips; ++slot) {
       auto& sh = s.ship[p][slot];
-      record(sh.x, sh.y, sh.podCount, sh.armor, sh.control, sh.retros, sh.typeName, sh.name,
-             sh.cargo, sh.active, sh.cargoValue);
+      record(sh.x, sh.y, sh.podCount, sh.armor, sh.control, sh.retros, sh.typeName, sh.name, sh.cargo, sh.active,
+             sh.cargoValue);
       for (int k = 1; k <= kPodPositions; ++k) record(sh.pod[k]);
     }
   }
@@ -103,10 +103,14 @@ constexpr NumberField<Player> kPlayerFields[] = {
 };
 constexpr NumberRange kWarper = kPosition;
 constexpr NumberField<Ship> kShipNumbers[] = {
-    {&Ship::x, "x", kPosition},           {&Ship::y, "y", kPosition},
-    {&Ship::podCount, "podCount", kPodCount}, {&Ship::armor, "armor", kShipArmor},
-    {&Ship::control, "control", kFlag},   {&Ship::cargo, "cargo", kCargo},
-    {&Ship::active, "active", kFlag},     {&Ship::cargoValue, "cargoValue", kCargoValue},
+    {&Ship::x, "x", kPosition},
+    {&Ship::y, "y", kPosition},
+    {&Ship::podCount, "podCount", kPodCount},
+    {&Ship::armor, "armor", kShipArmor},
+    {&Ship::control, "control", kFlag},
+    {&Ship::cargo, "cargo", kCargo},
+    {&Ship::active, "active", kFlag},
+    {&Ship::cargoValue, "cargoValue", kCargoValue},
 };
 constexpr TextField<Ship> kShipTexts[] = {
     {&Ship::retros, "retros", kRetrosCode},
@@ -115,8 +119,10 @@ constexpr TextField<Ship> kShipTexts[] = {
 };
 constexpr TextRange kShipPods = kPodCode;  // pod[1] to pod[4]
 constexpr NumberField<Planet> kPlanetFields[] = {
-    {&Planet::x, "x", kPosition},         {&Planet::y, "y", kPosition},
-    {&Planet::mines, "mines", kMines},    {&Planet::robots, "robots", kFlag},
+    {&Planet::x, "x", kPosition},
+    {&Planet::y, "y", kPosition},
+    {&Planet::mines, "mines", kMines},
+    {&Planet::robots, "robots", kFlag},
     {&Planet::minerals, "minerals", kMinerals},
 };
 constexpr NumberField<BlackHole> kBlackHoleFields[] = {
@@ -132,7 +138,8 @@ bool fits(const std::string& text, const TextRange& r) {
   if (text.size() > r.maxLength) return false;
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    const bool allowed = r.codes.empty() ? (c >= 32 && c <= 126 && c != '"') : r.codes.find(ch) != std::string_view::npos;
+    const bool allowed =
+        r.codes.empty() ? (c >= 32 && c <= 126 && c != '"') : r.codes.find(ch) != std::string_view::npos;
     if (!allowed) return false;
   }
   return true;
@@ -161,9 +168,7 @@ std::string shipOutOfRange(const Ship& ship, const std::string& where) {
 std::vector<std::vector<Item>> persistentRecords(const GameState& state) {
   std::vector<std::vector<Item>> records;
   records.reserve(kSaveRecords);
-  forEachRecord(state, [&records](const auto&... fields) {
-    records.push_back(std::vector<Item>{Item(fields)...});
-  });
+  forEachRecord(state, [&records](const auto&... fields) { records.push_back(std::vector<Item>{Item(fields)...}); });
   return records;
 }
 

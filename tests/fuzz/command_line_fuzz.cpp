@@ -64,8 +64,7 @@ bool nonEmpty(const std::optional<std::string>& v) { return !v || !v->empty(); }
 void checkRules(const Options& o) {
   check(!o.seed || *o.seed >= 1, "a seed of 0");
   check(!o.scale || (*o.scale >= 1 && *o.scale <= 8), "a scale outside 1 to 8");
-  check(nonEmpty(o.directory) && nonEmpty(o.keysFile) && nonEmpty(o.out) && nonEmpty(o.record) &&
-            nonEmpty(o.replay),
+  check(nonEmpty(o.directory) && nonEmpty(o.keysFile) && nonEmpty(o.out) && nonEmpty(o.record) && nonEmpty(o.replay),
         "an empty path");
   check(!(o.keys && o.keysFile), "--keys with --keys-file");
   check(!o.replay || (!o.seed && !o.keys && !o.keysFile && !o.record), "--replay with what it replaces");
@@ -82,8 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 0) {
     args.emplace_back();
     for (std::size_t i = 0; i < size; ++i) {
-      if (data[i] == 0) args.emplace_back();
-      else args.back() += static_cast<char>(data[i]);
+      if (data[i] == 0)
+        args.emplace_back();
+      else
+        args.back() += static_cast<char>(data[i]);
     }
   }
   Options o;

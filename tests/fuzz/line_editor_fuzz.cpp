@@ -37,7 +37,8 @@ const std::vector<std::vector<InputKind>> kItemLists = {
 // A line every item list above accepts when cut to its own item count.
 std::string fittingLine(const std::vector<InputKind>& kinds) {
   std::string line;
-  for (std::size_t i = 0; i < kinds.size(); ++i) line += (i ? "," : "") + std::string(kinds[i] == InputKind::Number ? "7" : "x");
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    line += (i ? "," : "") + std::string(kinds[i] == InputKind::Number ? "7" : "x");
   return line;
 }
 

@@ -47,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(again.seed == r.seed, "the seed read back as another");
   check(again.keys.size() == r.keys.size(), "another number of keys read back");
   for (std::size_t i = 0; i < r.keys.size() && i < again.keys.size(); ++i)
-    check(again.keys[i].poll == r.keys[i].poll && again.keys[i].key == r.keys[i].key,
-          "a key read back as another");
+    check(again.keys[i].poll == r.keys[i].poll && again.keys[i].key == r.keys[i].key, "a key read back as another");
   return 0;
 }

@@ -42,16 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(ended, "it waited for more keys than the slot and one more");
   check(!t.screen.files().isOpen(), "the slot file was left open");
   check(st.maxShips == vastaron::kMaxShips, "maxShips changed");
-  check(st.currentPlayer == 2 && st.currentShip == 7 && st.placePlanet == 3,
-        "the turn state changed");
+  check(st.currentPlayer == 2 && st.currentShip == 7 && st.placePlanet == 3, "the turn state changed");
   check(st.optionsPending, "the save request changed");
   check(t.screen.activePage() == 0 && t.screen.visiblePageNumber() == 0, "the pages changed");
   check(t.host.tones.size() <= 1, "more than one failure was reported");
   if (!t.host.tones.empty()) {
-    check(vastaron::fuzzing::rowBegins(t.screen, 3, "Game not loaded.. Press any key to continue..."), "a failed restore did not say so");
+    check(vastaron::fuzzing::rowBegins(t.screen, 3, "Game not loaded.. Press any key to continue..."),
+          "a failed restore did not say so");
     check(st == before, "a failed restore changed the game");
   } else {
-    check(vastaron::fuzzing::rowBegins(t.screen, 2, "Game loaded.. Press any key to continue..."), "a restore without a report did not load");
+    check(vastaron::fuzzing::rowBegins(t.screen, 2, "Game loaded.. Press any key to continue..."),
+          "a restore without a report did not load");
     check(vastaron::damagedField(st).empty(), "a game no play can produce was loaded");
   }
   return 0;

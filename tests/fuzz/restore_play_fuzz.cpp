@@ -22,15 +22,15 @@
 #include "flow/startup.h"
 #include "flow/turn_loop.h"
 #include "fuzz_support.h"
+#include "platform/common/key_sources.h"
 #include "play/error_handler.h"
 #include "play/save_menu.h"
 #include "rules/new_game.h"
-#include "state/game.h"
-#include "state/save_records.h"
-#include "platform/common/key_sources.h"
 #include "screen/host.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
+#include "state/game.h"
+#include "state/save_records.h"
 
 namespace {
 

@@ -186,8 +186,10 @@ class Relay {
           joiner = e.connection;
           back_ = WebSocketLink::connect("127.0.0.1", static_cast<std::uint16_t>(std::stoi(hostPort_)));
         } else if (e.kind == LinkEvent::Kind::line && !holding_) {
-          if (const auto line = change_(e.text)) toHost_.push_back(*line);
-          else holding_ = true;
+          if (const auto line = change_(e.text))
+            toHost_.push_back(*line);
+          else
+            holding_ = true;
         }
       }
       if (back_) {
@@ -322,9 +324,12 @@ struct Client {
       events.clear();
       link->take(events);
       for (const auto& e : events) {
-        if (e.kind == LinkEvent::Kind::opened) connection = e.connection, flush();
-        else if (e.kind == LinkEvent::Kind::line) answers.push_back(e.text);
-        else closed = true;
+        if (e.kind == LinkEvent::Kind::opened)
+          connection = e.connection, flush();
+        else if (e.kind == LinkEvent::Kind::line)
+          answers.push_back(e.text);
+        else
+          closed = true;
       }
     }
   }

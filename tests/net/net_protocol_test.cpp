@@ -44,26 +44,26 @@ TEST(NetProtocol, RefusesLinesThatAreNotRight) {
       "hello",
       "key",
       "key 1 1",
-      "key 0 1 a",                   // polls count from 1
-      "key 1000000000000000 1 a",    // beyond any game
+      "key 0 1 a",                 // polls count from 1
+      "key 1000000000000000 1 a",  // beyond any game
       "key -1 1 a",
-      "key 1 3 a",                   // players are 1 and 2
-      "key 1 1 ab",                  // one key a line
+      "key 1 3 a",   // players are 1 and 2
+      "key 1 1 ab",  // one key a line
       "key 1 1 {Nope}",
       "key 1 1 {Snap}",
       "mark",
       "mark x",
       "mark 1 2",
       "hash 1 abc",
-      "hash 1 FEDCBA9876543210",     // lower case only
+      "hash 1 FEDCBA9876543210",  // lower case only
       "vastaron-net 1 1.0.0 play CODE",
       "vastaron-net 1 1.0.0 join",
       "vastaron-net 1 1.0.0 join C-D",
       "vastaron-net 1 1.0.0 join ABCDEFGHIJKLMNOPQ",
       "vastaron-net x 1.0.0 join CODE",
       "vastaron-net 1 1/0 join CODE",
-      "welcome 1 1.0.0 0 2 0",      // seeds count from 1
-      "welcome 1 1.0.0 5 1 0",      // nobody is welcomed as player 1
+      "welcome 1 1.0.0 0 2 0",  // seeds count from 1
+      "welcome 1 1.0.0 5 1 0",  // nobody is welcomed as player 1
       "refused",
       "bye",
       "bye " + std::string(kMaxReasonLength + 1, 'x'),

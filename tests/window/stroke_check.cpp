@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
       page.width, page.height, [&](int x, int y) { return page.brightness(x, y); }, r.w, r.h,
       [&](int u, int v) { return window.brightness(r.x + u, r.y + v); }, share);
   if (!lost.empty()) {
-    std::printf("%s (window %dx%d, picture %dx%d at %d,%d)\n", lost.c_str(), window.width, window.height, r.w, r.h,
-                r.x, r.y);
+    std::printf("%s (window %dx%d, picture %dx%d at %d,%d)\n", lost.c_str(), window.width, window.height, r.w, r.h, r.x,
+                r.y);
     return 1;
   }
   return 0;

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "state/game.h"
 #include "opponent/opponent.h"
 #include "platform/common/key_journal.h"
 #include "platform/common/key_sources.h"
+#include "state/game.h"
 
 namespace vastaron {
 

@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kSheetWidth = 13;
 constexpr std::size_t kStarPortTop = 15, kStarPortRows = 13;
 constexpr double kPixelShape = 480.0 / 350.0;  // how much taller than wide
-constexpr Rgb kSpace{0x00, 0x00, 0x22};          // the square behind
+constexpr Rgb kSpace{0x00, 0x00, 0x22};        // the square behind
 
 }  // namespace
 

@@ -98,8 +98,8 @@ class KeyJournal {
   std::vector<KeySource*> sources_;
   std::vector<KeyListener*> listeners_;
   JournalPoll current_;
-  int lastEmptyPolls_ = -1;      // the host's count at the poll before
-  std::uint64_t skippedPolls_ = 0;  // empty polls counted without being made, in this wait
+  int lastEmptyPolls_ = -1;              // the host's count at the poll before
+  std::uint64_t skippedPolls_ = 0;       // empty polls counted without being made, in this wait
   std::vector<std::string> sourceKeys_;  // kept to spare an allocation per poll
 };
 

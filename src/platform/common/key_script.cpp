@@ -50,8 +50,7 @@ const std::vector<NamedKey>& namedKeys() {
 
 bool sameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -59,8 +58,7 @@ bool sameName(std::string_view a, std::string_view b) {
 int characterCode(std::string_view name, std::string_view body) {
   const std::string_view digits = name.substr(1);
   const bool allDigits = !digits.empty() && digits.size() <= 3 &&
-                         std::all_of(digits.begin(), digits.end(),
-                                     [](char c) { return c >= '0' && c <= '9'; });
+                         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
   const int code = allDigits ? std::stoi(std::string(digits)) : -1;
   if (code < 0 || code > 255)
     throw std::invalid_argument("bad character code in key script: {" + std::string(body) + "}");
@@ -81,8 +79,7 @@ Run namedRun(std::string_view body) {
     name = body.substr(0, star);
     const std::string_view digits = body.substr(star + 1);
     const bool allDigits = !digits.empty() && digits.size() <= 6 &&
-                           std::all_of(digits.begin(), digits.end(),
-                                       [](char c) { return c >= '0' && c <= '9'; });
+                           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     count = allDigits ? std::stol(std::string(digits)) : 0;
     if (count < 1 || count > kMaxRepeat)
       throw std::invalid_argument("bad repeat count in key script: {" + std::string(body) + "}");
@@ -96,10 +93,8 @@ Run namedRun(std::string_view body) {
     step.key = std::string(1, static_cast<char>(characterCode(name, body)));
   } else {
     const auto& keys = namedKeys();
-    const auto it = std::find_if(keys.begin(), keys.end(),
-                                 [&](const NamedKey& k) { return sameName(k.name, name); });
-    if (it == keys.end())
-      throw std::invalid_argument("unknown key in key script: {" + std::string(name) + "}");
+    const auto it = std::find_if(keys.begin(), keys.end(), [&](const NamedKey& k) { return sameName(k.name, name); });
+    if (it == keys.end()) throw std::invalid_argument("unknown key in key script: {" + std::string(name) + "}");
     step.key = it->key;
   }
   return run;

@@ -14,9 +14,7 @@ void KeyScriptSource::keysAt(const JournalPoll& p, std::vector<std::string>& out
   ++next_;
 }
 
-std::uint64_t KeyScriptSource::nextKeyDue(const JournalPoll& p) const {
-  return usedUp() ? kNoKeyDue : p.number + 1;
-}
+std::uint64_t KeyScriptSource::nextKeyDue(const JournalPoll& p) const { return usedUp() ? kNoKeyDue : p.number + 1; }
 
 void ReplaySource::keysAt(const JournalPoll& p, std::vector<std::string>& out) {
   while (next_ < keys_.size() && keys_[next_].poll <= p.number) out.push_back(keys_[next_++].key);

@@ -24,8 +24,7 @@ void forgetHandlers(Screen& screen) {
 
 }  // namespace
 
-ProgramOutcome runGames(Screen& screen, const GamePaths& paths, std::uint64_t seed,
-                        const ProgramFunction& program) {
+ProgramOutcome runGames(Screen& screen, const GamePaths& paths, std::uint64_t seed, const ProgramFunction& program) {
   ProgramOutcome outcome;
   for (;;) {
     Game g(screen);
@@ -53,8 +52,8 @@ ProgramOutcome runGames(Screen& screen, const GamePaths& paths, std::uint64_t se
   }
 }
 
-bool runGamesReporting(Screen& screen, const GamePaths& paths, std::uint64_t seed,
-                       const ProgramFunction& program, ProgramOutcome& outcome, std::ostream& err) {
+bool runGamesReporting(Screen& screen, const GamePaths& paths, std::uint64_t seed, const ProgramFunction& program,
+                       ProgramOutcome& outcome, std::ostream& err) {
   try {
     outcome = runGames(screen, paths, seed, program);
   } catch (const std::exception& e) {

@@ -29,12 +29,11 @@ struct ProgramOutcome {
 
 // Calls `program` with a fresh Game (paths set, seed `seed`) until it ends with
 // ProgramEnd or returns; a RestartProgram starts it over with the next seed.
-ProgramOutcome runGames(Screen& screen, const GamePaths& paths, std::uint64_t seed,
-                        const ProgramFunction& program);
+ProgramOutcome runGames(Screen& screen, const GamePaths& paths, std::uint64_t seed, const ProgramFunction& program);
 // runGames for a program's entry: what went wrong (an exception, or a program
 // that returned without ending) is reported on `err`, and the result is false.
-bool runGamesReporting(Screen& screen, const GamePaths& paths, std::uint64_t seed,
-                       const ProgramFunction& program, ProgramOutcome& outcome, std::ostream& err);
+bool runGamesReporting(Screen& screen, const GamePaths& paths, std::uint64_t seed, const ProgramFunction& program,
+                       ProgramOutcome& outcome, std::ostream& err);
 
 // A failure that ended a run, as the player is told it: "out of memory" for an
 // allocation that failed, the exception's own text otherwise. Allocates

@@ -6,8 +6,8 @@
 #include <limits>
 #include <ostream>
 
-#include "platform/common/read_file.h"
 #include "platform/common/key_script.h"
+#include "platform/common/read_file.h"
 
 namespace vastaron {
 namespace {
@@ -49,15 +49,14 @@ void parseHeader(const std::vector<std::string>& lines) {
   if (header == kRecordHeader) return;
   const std::string prefix = "vastaron-record ";
   if (header.rfind(prefix, 0) == 0)
-    lineError(1, "record version '" + header.substr(prefix.size()) +
-                     "' is not one this program reads (it reads '" + kRecordHeader + "')");
+    lineError(1, "record version '" + header.substr(prefix.size()) + "' is not one this program reads (it reads '" +
+                     kRecordHeader + "')");
   lineError(1, std::string("not a record file (the first line must be '") + kRecordHeader + "')");
 }
 
 std::uint64_t parseSeedLine(const std::vector<std::string>& lines) {
   std::uint64_t seed = 0;
-  if (lines.size() < 2 || lines[1].rfind("seed ", 0) != 0 || !parseCount(lines[1].substr(5), seed) ||
-      seed == 0)
+  if (lines.size() < 2 || lines[1].rfind("seed ", 0) != 0 || !parseCount(lines[1].substr(5), seed) || seed == 0)
     lineError(2, "expected 'seed N' with a whole number N from 1 up");
   return seed;
 }
@@ -131,8 +130,8 @@ KeyRecorder::~KeyRecorder() {
   if (file_) std::fclose(file_);
 }
 
-bool startRecording(const std::optional<std::string>& path, std::uint64_t seed,
-                    std::unique_ptr<KeyRecorder>& recorder, std::ostream& err) {
+bool startRecording(const std::optional<std::string>& path, std::uint64_t seed, std::unique_ptr<KeyRecorder>& recorder,
+                    std::ostream& err) {
   if (!path) return true;
   try {
     recorder = std::make_unique<KeyRecorder>(*path, seed);

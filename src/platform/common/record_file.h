@@ -83,8 +83,8 @@ class KeyRecorder : public KeyListener {
 // A program's --record option: the recorder writing `path`, none without a
 // path. A file that cannot be made is reported on `err`, and the result is
 // false.
-bool startRecording(const std::optional<std::string>& path, std::uint64_t seed,
-                    std::unique_ptr<KeyRecorder>& recorder, std::ostream& err);
+bool startRecording(const std::optional<std::string>& path, std::uint64_t seed, std::unique_ptr<KeyRecorder>& recorder,
+                    std::ostream& err);
 // Closes the recording, if any; a write that failed on the way is reported on
 // `err`, and the result is false.
 bool finishRecording(KeyRecorder* recorder, std::ostream& err);

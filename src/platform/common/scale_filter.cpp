@@ -90,7 +90,8 @@ WindowRows drawScaledRows(const Page& page, ScaleFilter filter, RowSpan rows, co
     const std::uint32_t* b = &scaled[width * static_cast<std::size_t>(down.second[n] - top)];
     std::uint32_t* line = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch + x0;
     const int w = down.weight[n];
-    if (w == 0) std::copy(a, a + width, line);
+    if (w == 0)
+      std::copy(a, a + width, line);
     else
       for (std::size_t x = 0; x < width; ++x) line[x] = blend(a[x], b[x], w);
   }
@@ -99,7 +100,8 @@ WindowRows drawScaledRows(const Page& page, ScaleFilter filter, RowSpan rows, co
 
 void scalePage(const Page& page, ScaleFilter filter, int width, int height, std::uint32_t* out, int pitch) {
   static const PageColours colours = argbColours();
-  drawScaledRows(page, filter, RowSpan{}, colours, FitRect{0, 0, width, height}, PixelBuffer{out, width, height, pitch});
+  drawScaledRows(page, filter, RowSpan{}, colours, FitRect{0, 0, width, height},
+                 PixelBuffer{out, width, height, pitch});
 }
 
 }  // namespace vastaron

@@ -19,9 +19,7 @@ const std::uint8_t* pageRow(const Page& page, int row) { return page.data() + ro
 }  // namespace
 
 std::optional<RowSpan> changedRows(const Page& a, const Page& b) {
-  const auto differs = [&](int row) {
-    return std::memcmp(pageRow(a, row), pageRow(b, row), kScreenWidth) != 0;
-  };
+  const auto differs = [&](int row) { return std::memcmp(pageRow(a, row), pageRow(b, row), kScreenWidth) != 0; };
   int first = 0;
   while (first < kScreenHeight && !differs(first)) ++first;
   if (first == kScreenHeight) return std::nullopt;
@@ -30,13 +28,14 @@ std::optional<RowSpan> changedRows(const Page& a, const Page& b) {
   return RowSpan{first, last};
 }
 
-WindowRows drawPageRows(const Page& page, RowSpan rows, const PageColours& colours,
-                        const FitRect& picture, PixelBuffer out) {
+WindowRows drawPageRows(const Page& page, RowSpan rows, const PageColours& colours, const FitRect& picture,
+                        PixelBuffer out) {
   const int x0 = std::max(picture.x, 0), x1 = std::min(picture.x + picture.w, out.width);
   const int y0 = std::max(picture.y, 0), y1 = std::min(picture.y + picture.h, out.height);
   if (x0 >= x1 || y0 >= y1) return {};
   std::vector<int> column(static_cast<std::size_t>(x1 - x0));
-  for (int x = x0; x < x1; ++x) column[static_cast<std::size_t>(x - x0)] = sourceOf(x - picture.x, picture.w, kScreenWidth);
+  for (int x = x0; x < x1; ++x)
+    column[static_cast<std::size_t>(x - x0)] = sourceOf(x - picture.x, picture.w, kScreenWidth);
 
   WindowRows drawn{0, 0};
   const std::uint32_t* previous = nullptr;

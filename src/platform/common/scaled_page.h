@@ -39,8 +39,8 @@ struct WindowRows {
 
 // Draws the page's rows `rows` at `picture` (clipped to the buffer) and returns
 // the window rows that were drawn.
-WindowRows drawPageRows(const Page& page, RowSpan rows, const PageColours& colours,
-                        const FitRect& picture, PixelBuffer out);
+WindowRows drawPageRows(const Page& page, RowSpan rows, const PageColours& colours, const FitRect& picture,
+                        PixelBuffer out);
 
 // Fills the buffer outside `picture` with `colour`: the bars around it.
 void fillAround(const FitRect& picture, std::uint32_t colour, PixelBuffer out);

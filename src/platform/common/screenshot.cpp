@@ -28,8 +28,8 @@ std::string screenshotStem(std::chrono::system_clock::time_point when) {
   return stem;
 }
 
-std::string saveScreenshot(const Page& page, const std::string& directory,
-                           std::chrono::system_clock::time_point when, std::string& error) {
+std::string saveScreenshot(const Page& page, const std::string& directory, std::chrono::system_clock::time_point when,
+                           std::string& error) {
   const std::string stem = screenshotStem(when);
   for (int n = 1; n <= kMaxSameMoment; ++n) {
     const std::string name = n == 1 ? stem + ".png" : stem + "_" + std::to_string(n) + ".png";

@@ -14,7 +14,7 @@ namespace vastaron {
 std::string screenshotStem(std::chrono::system_clock::time_point when);
 
 // Saves the page; returns the file's path, or "" with `error` set.
-std::string saveScreenshot(const Page& page, const std::string& directory,
-                           std::chrono::system_clock::time_point when, std::string& error);
+std::string saveScreenshot(const Page& page, const std::string& directory, std::chrono::system_clock::time_point when,
+                           std::string& error);
 
 }  // namespace vastaron

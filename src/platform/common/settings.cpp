@@ -62,18 +62,22 @@ int onLine(void* user, const char* sectionC, const char* nameC, const char* valu
   auto& s = r.settings;
   const std::string section = sectionC, name = nameC, value = valueC;
   const auto bad = [&](const char* takes) {
-    r.warnings.push_back(r.source + ": [" + section + "] " + name + " takes " + takes +
-                         ", not '" + value + "'; using the default");
+    r.warnings.push_back(r.source + ": [" + section + "] " + name + " takes " + takes + ", not '" + value +
+                         "'; using the default");
     return 1;
   };
   const auto number = [&](int low, int high, auto set) {
-    if (const auto v = wholeNumber(value, low, high)) set(*v);
-    else return bad(("a whole number from " + std::to_string(low) + " to " + std::to_string(high)).c_str());
+    if (const auto v = wholeNumber(value, low, high))
+      set(*v);
+    else
+      return bad(("a whole number from " + std::to_string(low) + " to " + std::to_string(high)).c_str());
     return 1;
   };
   const auto flag = [&](bool& field) {
-    if (const auto v = yesNo(value)) field = *v;
-    else return bad("true or false");
+    if (const auto v = yesNo(value))
+      field = *v;
+    else
+      return bad("true or false");
     return 1;
   };
   const auto placeField = [&](std::optional<int>& field, int low, int high) {
@@ -88,14 +92,15 @@ int onLine(void* user, const char* sectionC, const char* nameC, const char* valu
     if (name == "fullscreen") return flag(s.fullscreen);
     if (name == "integer-scale") return flag(s.integerScale);
     if (name == "scale-filter") {
-      if (const auto f = scaleFilterFromName(value)) s.scaleFilter = *f;
-      else return bad("sharp, nearest or linear");
+      if (const auto f = scaleFilterFromName(value))
+        s.scaleFilter = *f;
+      else
+        return bad("sharp, nearest or linear");
       return 1;
     }
   } else if (section == "sound") {
     if (name == "mute") return flag(s.mute);
-    if (name == "volume")
-      return number(0, kMaxVolume, [&](int v) { s.volume = v / kVolumeStep * kVolumeStep; });
+    if (name == "volume") return number(0, kMaxVolume, [&](int v) { s.volume = v / kVolumeStep * kVolumeStep; });
   } else if (section == "computer") {
     if (name == "delay-ms") return number(0, 60000, [&](int v) { s.computerDelayMs = v; });
   } else if (section == "notices") {

@@ -39,7 +39,7 @@ struct Settings {
   ScaleFilter scaleFilter = ScaleFilter::Sharp;
   bool integerScale = false;
   bool mute = false;
-  int volume = kMaxVolume;  // 0 to 100 per cent, in steps of 10
+  int volume = kMaxVolume;             // 0 to 100 per cent, in steps of 10
   std::optional<int> computerDelayMs;  // the computer player's pause between keys
   // Folders whose saved games from before the player has been told about.
   std::vector<std::string> oldSavesTold;

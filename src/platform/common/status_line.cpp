@@ -44,8 +44,10 @@ std::string statusLine(const StatusInputs& in) {
       line += " - ship " + std::to_string(s->currentShip);
     line += " - " + whole(s->player[s->currentPlayer].credits) + " credits";
   }
-  if (in.wait == StatusWait::OptionsBox) line += " - options box waiting: " + spaced(in.keys);
-  else if (in.wait == StatusWait::AnyKey && !in.pageAsksForKey) line += " - press a key";
+  if (in.wait == StatusWait::OptionsBox)
+    line += " - options box waiting: " + spaced(in.keys);
+  else if (in.wait == StatusWait::AnyKey && !in.pageAsksForKey)
+    line += " - press a key";
   return line;
 }
 

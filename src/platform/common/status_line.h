@@ -23,9 +23,9 @@ enum class StatusWait {
 struct StatusInputs {
   const GameState* state = nullptr;  // none before a game runs
   StatusWait wait = StatusWait::Busy;
-  std::string keys;          // the keys the options box takes
+  std::string keys;             // the keys the options box takes
   bool pageAsksForKey = false;  // the screen itself says to press a key
-  std::string computer;      // "player 2: computer" and the like, "" for none
+  std::string computer;         // "player 2: computer" and the like, "" for none
 };
 
 // "Vastaron - Player 1 - ship 3 - 36500 credits - press a key", with who the

@@ -41,9 +41,10 @@ std::string userDirValue(const std::string& quoted, const std::string& home) {
   std::string value;
   for (std::size_t i = 1; i < quoted.size(); ++i) {
     const char c = quoted[i];
-    if (c == '"') return i + 1 == quoted.size() || quoted.find_first_not_of(" \t", i + 1) == std::string::npos
-                             ? (value.rfind("$HOME", 0) == 0 ? home + value.substr(5) : value)
-                             : std::string();
+    if (c == '"')
+      return i + 1 == quoted.size() || quoted.find_first_not_of(" \t", i + 1) == std::string::npos
+                 ? (value.rfind("$HOME", 0) == 0 ? home + value.substr(5) : value)
+                 : std::string();
     if (c == '\\' && i + 1 < quoted.size()) {
       value += quoted[++i];
       continue;
@@ -122,8 +123,7 @@ WindowFolders chooseWindowFolders(const std::optional<std::string>& dir, std::os
   return {data, pictures.empty() ? data : pictures};
 }
 
-bool tellAboutOldSaves(const std::string& here, const std::string& gameFolder, Settings& settings,
-                       std::ostream& err) {
+bool tellAboutOldSaves(const std::string& here, const std::string& gameFolder, Settings& settings, std::ostream& err) {
   std::error_code ec;
   const fs::path hereFull = fs::weakly_canonical(fs::absolute(here, ec), ec);
   if (ec || fs::equivalent(hereFull, gameFolder, ec)) return false;

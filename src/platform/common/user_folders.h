@@ -47,7 +47,6 @@ WindowFolders chooseWindowFolders(const std::optional<std::string>& dir, std::os
 // When `here` holds save slots and games are now kept in `gameFolder`, says on
 // `err` where they are and how to play them, once: the folder is remembered
 // in `settings`. True when it said so.
-bool tellAboutOldSaves(const std::string& here, const std::string& gameFolder, Settings& settings,
-                       std::ostream& err);
+bool tellAboutOldSaves(const std::string& here, const std::string& gameFolder, Settings& settings, std::ostream& err);
 
 }  // namespace vastaron

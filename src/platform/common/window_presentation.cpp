@@ -8,9 +8,7 @@
 namespace vastaron {
 namespace {
 
-bool on(const char* flag) {
-  return flag && *flag && strcasecmp(flag, "0") != 0 && strcasecmp(flag, "false") != 0;
-}
+bool on(const char* flag) { return flag && *flag && strcasecmp(flag, "0") != 0 && strcasecmp(flag, "false") != 0; }
 
 }  // namespace
 
@@ -26,8 +24,7 @@ Presentation choosePresentation(const char* renderDriver, const DisplayFacts& fa
   return glWouldBeHardware(facts) ? Presentation::Renderer : Presentation::Framebuffer;
 }
 
-bool softwareGlAsked(const char* libglAlwaysSoftware, const char* libglAlwaysIndirect,
-                     const char* galliumDriver) {
+bool softwareGlAsked(const char* libglAlwaysSoftware, const char* libglAlwaysIndirect, const char* galliumDriver) {
   if (on(libglAlwaysSoftware) || on(libglAlwaysIndirect)) return true;
   if (!galliumDriver) return false;
   for (const char* software : {"llvmpipe", "softpipe", "swr", "lavapipe"})

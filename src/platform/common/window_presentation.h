@@ -31,7 +31,6 @@ Presentation choosePresentation(const char* renderDriver, const DisplayFacts& fa
 // True when these environment values ask GL to render in software:
 // LIBGL_ALWAYS_SOFTWARE or LIBGL_ALWAYS_INDIRECT set (and not "0" or
 // "false"), or GALLIUM_DRIVER naming a software driver.
-bool softwareGlAsked(const char* libglAlwaysSoftware, const char* libglAlwaysIndirect,
-                     const char* galliumDriver);
+bool softwareGlAsked(const char* libglAlwaysSoftware, const char* libglAlwaysIndirect, const char* galliumDriver);
 
 }  // namespace vastaron

@@ -7,12 +7,12 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "platform/headless/headless_host.h"
 #include "platform/common/key_journal.h"
 #include "platform/common/key_script.h"
 #include "platform/common/key_sources.h"
 #include "platform/common/read_file.h"
 #include "platform/common/run_outputs.h"
+#include "platform/headless/headless_host.h"
 
 namespace vastaron {
 namespace {
@@ -121,8 +121,8 @@ int runHeadlessUnguarded(const HeadlessSettings& settings, const ProgramFunction
 
 }  // namespace
 
-int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program,
-                std::ostream& out, std::ostream& err) {
+int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program, std::ostream& out,
+                std::ostream& err) {
   return runGuarded(err, [&] { return runHeadlessUnguarded(settings, program, out, err); });
 }
 

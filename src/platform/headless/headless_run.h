@@ -17,10 +17,10 @@ namespace vastaron {
 
 struct HeadlessSettings {
   std::uint64_t seed = 1;
-  std::optional<std::string> keys;      // the key script itself
-  std::optional<std::string> keysFile;  // or a file holding it
-  std::optional<Recording> replay;      // or a recorded game (its seed wins)
-  std::optional<std::string> recordFile;  // write the keys pressed here
+  std::optional<std::string> keys;           // the key script itself
+  std::optional<std::string> keysFile;       // or a file holding it
+  std::optional<Recording> replay;           // or a recorded game (its seed wins)
+  std::optional<std::string> recordFile;     // write the keys pressed here
   std::optional<ComputerSettings> computer;  // players the computer plays
   std::string gameDirectory = ".";
   std::string outDirectory = ".";
@@ -34,8 +34,7 @@ struct HeadlessSettings {
 // (over the network) the other side's leaving;
 // 2 for a bad key script, output directory or record file; 1 for anything
 // else, a replay the game ended before all its keys were played included.
-int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program,
-                std::ostream& out, std::ostream& err);
+int runHeadless(const HeadlessSettings& settings, const ProgramFunction& program, std::ostream& out, std::ostream& err);
 
 const char* endedLine(ProgramEnd::Reason reason);
 

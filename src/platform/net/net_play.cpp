@@ -88,8 +88,10 @@ std::unique_ptr<NetworkPlay> startNetworkPlay(const NetRequest& r, std::ostream&
   try {
     if (r.mode == NetRequest::Mode::host) {
       std::uint16_t port = kDefaultPort;
-      if (r.port == "0") port = 0;
-      else if (!r.port.empty()) parsePort(r.port, port);
+      if (r.port == "0")
+        port = 0;
+      else if (!r.port.empty())
+        parsePort(r.port, port);
       auto link = WebSocketLink::listen(port);
       s.side = Side::host;
       s.address = machineName() + ":" + std::to_string(link->port());

@@ -13,9 +13,9 @@ namespace vastaron::net {
 
 struct NetRequest {
   enum class Mode { host, join, watch } mode = Mode::host;
-  std::string port;     // host: the port to take connections on ("" for the default)
-  std::string address;  // join and watch: HOST or HOST:PORT
-  std::string code;     // the game code; "" on the host for a random one
+  std::string port;        // host: the port to take connections on ("" for the default)
+  std::string address;     // join and watch: HOST or HOST:PORT
+  std::string code;        // the game code; "" on the host for a random one
   std::uint64_t seed = 1;  // the host's seed
   bool headless = false;
   std::string gameDirectory = ".";

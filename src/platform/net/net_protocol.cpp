@@ -86,9 +86,12 @@ std::uint64_t parseHex(std::string_view text) {
   std::uint64_t v = 0;
   for (const char c : text) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else bad("expected 16 hexadecimal digits");
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else
+      bad("expected 16 hexadecimal digits");
     v = v << 4 | static_cast<std::uint64_t>(d);
   }
   return v;
@@ -143,9 +146,12 @@ Message parseLine(std::string_view line) {
     Hello h;
     h.protocol = protocolNumber(words[1]);
     h.program = version(words[2]);
-    if (words[3] == "join") h.wish = Wish::join;
-    else if (words[3] == "watch") h.wish = Wish::watch;
-    else bad("expected join or watch, not '" + std::string(words[3]) + "'");
+    if (words[3] == "join")
+      h.wish = Wish::join;
+    else if (words[3] == "watch")
+      h.wish = Wish::watch;
+    else
+      bad("expected join or watch, not '" + std::string(words[3]) + "'");
     if (!validCode(words[4])) bad("a game code is 1 to 16 letters and digits");
     h.code = normalCode(words[4]);
     return h;

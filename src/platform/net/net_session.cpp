@@ -83,8 +83,10 @@ void NetSession::pump() {
   std::vector<LinkEvent> events;
   link_.take(events);
   for (const LinkEvent& e : events) {
-    if (settings_.side == Side::host) hostEvent(e);
-    else clientEvent(e);
+    if (settings_.side == Side::host)
+      hostEvent(e);
+    else
+      clientEvent(e);
   }
   if (settings_.side != Side::host) return;
   // A connection that says nothing is not kept waiting for.
@@ -193,8 +195,10 @@ void NetSession::clientEvent(const LinkEvent& e) {
         return;
       }
       playerConnection_ = 0;
-      if (welcomedNow_) peerGone(e.text);
-      else lastProblem_ = e.text;
+      if (welcomedNow_)
+        peerGone(e.text);
+      else
+        lastProblem_ = e.text;
       welcomedNow_ = false;
       return;
     case LinkEvent::Kind::line: break;
@@ -242,7 +246,7 @@ void NetSession::welcomed(const Welcome& w) {
   if (everWelcomed_) say("back in the game");
   everWelcomed_ = true;
   setStatusText(settings_.side == Side::joiner ? "player 2 over the network, code " + settings_.code
-                                                : "watching over the network, code " + settings_.code);
+                                               : "watching over the network, code " + settings_.code);
 }
 
 void NetSession::fromPeer(int connection, const Message& m) {
@@ -271,8 +275,8 @@ void NetSession::takeKey(int connection, const KeyLine& k) {
   if (settings_.side != Side::host && k.poll <= resyncFrom_) {
     // A key this side's game already got: the host's journal must agree.
     while (verifyAt_ < history_.size() && history_[verifyAt_].poll < k.poll) ++verifyAt_;
-    const bool same = verifyAt_ < history_.size() && history_[verifyAt_].poll == k.poll &&
-                      history_[verifyAt_].key == k.key;
+    const bool same =
+        verifyAt_ < history_.size() && history_[verifyAt_].poll == k.poll && history_[verifyAt_].key == k.key;
     if (!same) disagree(k.poll, true);
     ++verifyAt_;
     return;
@@ -399,8 +403,10 @@ void NetSession::keyDelivered(std::uint64_t poll, const std::string& key) {
   }
   history_.push_back(KeyLine{poll, player, key});
   lastKeyPoll_ = poll;
-  if (player == me()) sendToPeers(formatLine(history_.back()), true);
-  else if (settings_.side == Side::host) sendToPeers(formatLine(history_.back()), false);
+  if (player == me())
+    sendToPeers(formatLine(history_.back()), true);
+  else if (settings_.side == Side::host)
+    sendToPeers(formatLine(history_.back()), false);
 }
 
 // What the host sends goes to player 2 (when `toPlayer`) and to every
@@ -523,8 +529,10 @@ bool NetSession::waitedLongerThanAllowed(std::chrono::steady_clock::time_point s
 }
 
 void NetSession::idle() {
-  if (idle_) idle_();
-  else link_.wait(kSleepAtMost);
+  if (idle_)
+    idle_();
+  else
+    link_.wait(kSleepAtMost);
 }
 
 bool NetSession::awaitWelcome(std::chrono::milliseconds most, std::string& problem) {

@@ -37,8 +37,8 @@ enum class Side { host, joiner, watcher };
 
 struct SessionSettings {
   Side side = Side::host;
-  std::string code;        // the game code, in its normal form
-  std::uint64_t seed = 1;  // the host's; a joiner or watcher learns it from the welcome
+  std::string code;                   // the game code, in its normal form
+  std::uint64_t seed = 1;             // the host's; a joiner or watcher learns it from the welcome
   std::string recordDirectory = ".";  // where a disagreement leaves its record file
   // How long to wait for a peer whose connection dropped without a goodbye
   // before the game ends as left by it; forever in the window.
@@ -159,16 +159,16 @@ class NetSession : public KeySource, public KeyListener {
   bool peerLeft_ = false;
 
   // The journal as this side knows it.
-  std::uint64_t completed_ = 0;  // the last poll the game is done with
-  std::uint64_t known_ = 0;      // every key the peer typed up to this poll is here
-  std::deque<KeyLine> pending_;  // the peer's keys, not yet reached
+  std::uint64_t completed_ = 0;   // the last poll the game is done with
+  std::uint64_t known_ = 0;       // every key the peer typed up to this poll is here
+  std::deque<KeyLine> pending_;   // the peer's keys, not yet reached
   std::vector<KeyLine> history_;  // every key the game got, who typed it
   std::deque<int> handedOut_;     // players of the peer's keys just given to the journal
-  std::uint64_t replayEnd_ = 0;  // a client follows the host's journal up to here, whoever typed
+  std::uint64_t replayEnd_ = 0;   // a client follows the host's journal up to here, whoever typed
   std::uint64_t resyncFrom_ = 0;  // a client's last poll at its welcome
-  std::size_t verifyAt_ = 0;     // the next key of history_ the host's journal must repeat
+  std::size_t verifyAt_ = 0;      // the next key of history_ the host's journal must repeat
   bool awaitingHistoryMark_ = false;
-  std::size_t scriptSkip_ = 0;   // script keys the game already got from this side
+  std::size_t scriptSkip_ = 0;  // script keys the game already got from this side
 
   std::uint64_t lastMarkSent_ = 0;
   std::uint64_t lastKeyPoll_ = 0;

@@ -9,8 +9,8 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <utility>  // before Asio 1.74, whose awaitable.hpp needs std::exchange in C++20
 
@@ -110,7 +110,8 @@ struct Connection : std::enable_shared_from_this<Connection> {
 
   void dial(const tcp::resolver::results_type& addresses) {
     beast::get_lowest_layer(ws).expires_after(kConnectTimeout);
-    beast::get_lowest_layer(ws).async_connect(addresses, [self = shared_from_this()](error_code ec, const tcp::endpoint&) {
+    beast::get_lowest_layer(ws).async_connect(addresses, [self = shared_from_this()](error_code ec,
+                                                                                     const tcp::endpoint&) {
       if (ec) return self->finish(ec);
       beast::get_lowest_layer(self->ws).expires_never();
       self->ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));

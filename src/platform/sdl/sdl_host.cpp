@@ -12,11 +12,11 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
-#include "platform/common/key_sources.h"
 #include "platform/common/icon.h"
+#include "platform/common/key_sources.h"
 #include "platform/common/page_image.h"
-#include "platform/common/scale_filter.h"
 #include "platform/common/picture_fit.h"
+#include "platform/common/scale_filter.h"
 #include "platform/common/screenshot.h"
 #include "platform/sdl/display_facts.h"
 #include "screen/program_end.h"
@@ -158,8 +158,8 @@ void SdlHost::setIcon() {
   if (!art) return;
   constexpr int kIconSize = 64;
   std::vector<std::uint8_t> rgba = drawIcon(*art, kIconSize);
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kIconSize, kIconSize, 32, kIconSize * 4,
-                                                         SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kIconSize, kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
   if (!icon) return;
   SDL_SetWindowIcon(window_, icon);
   SDL_FreeSurface(icon);
@@ -221,8 +221,8 @@ void SdlHost::openRenderer(Uint32 flags) {
   renderer_ = SDL_CreateRenderer(window_, -1, flags);
   if (!renderer_ && flags) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) throw std::runtime_error(sdlError("cannot draw in the window"));
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidth, kScreenHeight);
+  texture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
   if (!texture_) throw std::runtime_error(sdlError("cannot make the screen texture"));
   argb_.resize(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -274,16 +274,20 @@ std::int64_t SdlHost::samplesPending() {
 }
 
 void SdlHost::fillAudio(std::int16_t* samples, int count) {
-  if (toneQueue_) toneQueue_->fill(samples, count);
-  else std::fill(samples, samples + count, std::int16_t{0});
+  if (toneQueue_)
+    toneQueue_->fill(samples, count);
+  else
+    std::fill(samples, samples + count, std::int16_t{0});
 }
 
 void SdlHost::tone(float frequency, float ticks) {
   tones_.push_back({frequency, ticks});
   const double seconds = ticks > 0 ? ticks / kTicksPerSecond : 0;
   if (seconds > 0) openAudio();
-  if (audio_) queueTone(frequency, seconds);
-  else waitSilently(seconds);
+  if (audio_)
+    queueTone(frequency, seconds);
+  else
+    waitSilently(seconds);
 }
 
 // A tone waits for the one before it: keep showing the page and taking keys
@@ -292,8 +296,7 @@ void SdlHost::tone(float frequency, float ticks) {
 // left to play is down to the lead, at the latest a millisecond late.
 void SdlHost::queueTone(float frequency, double seconds) {
   const int rate = toneQueue_->sampleRate();
-  for (std::int64_t pending = samplesPending(); !closeRequested_ && pending > audioLead_;
-       pending = samplesPending()) {
+  for (std::int64_t pending = samplesPending(); !closeRequested_ && pending > audioLead_; pending = samplesPending()) {
     const std::uint64_t now = SDL_GetTicks64();
     const auto untilLead = static_cast<std::uint64_t>((pending - audioLead_) * 1000 / rate);
     waitUntil(std::min(frameIfDue(), now + std::max<std::uint64_t>(untilLead, 1)));
@@ -362,8 +365,7 @@ std::size_t SdlHost::deliverPendingKeys(Screen& screen) {
 }
 
 void SdlHost::KeyLog::keyDelivered(std::uint64_t, const std::string& key) {
-  for (std::size_t i = 0; i < key.size(); ++i)
-    std::fprintf(file, i ? " %d" : "%d", static_cast<unsigned char>(key[i]));
+  for (std::size_t i = 0; i < key.size(); ++i) std::fprintf(file, i ? " %d" : "%d", static_cast<unsigned char>(key[i]));
   std::fputc('\n', file);
   std::fflush(file);
 }
@@ -406,9 +408,7 @@ void SdlHost::handleEvent(const SDL_Event& e) {
         keepWindowPlace();
       break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      shownValid_ = false;
-      break;
+    case SDL_RENDER_DEVICE_RESET: shownValid_ = false; break;
     default: break;
   }
 }
@@ -484,8 +484,8 @@ void SdlHost::queueKey(const std::string& key) {
 
 void SdlHost::takeScreenshot() {
   std::string error;
-  const std::string path = saveScreenshot(screen_.visiblePage(), options_.pictureDirectory,
-                                          std::chrono::system_clock::now(), error);
+  const std::string path =
+      saveScreenshot(screen_.visiblePage(), options_.pictureDirectory, std::chrono::system_clock::now(), error);
   if (path.empty()) {
     std::fprintf(stderr, "vastaron: the screen could not be saved: %s\n", error.c_str());
     return;
@@ -528,8 +528,10 @@ void SdlHost::setLoudness() {
 }
 
 void SdlHost::announceSound() {
-  if (muted_) std::printf("vastaron: sound off (volume %d%%)\n", volume_);
-  else std::printf("vastaron: sound on, volume %d%%\n", volume_);
+  if (muted_)
+    std::printf("vastaron: sound off (volume %d%%)\n", volume_);
+  else
+    std::printf("vastaron: sound on, volume %d%%\n", volume_);
   std::fflush(stdout);
 }
 
@@ -555,8 +557,8 @@ std::uint64_t SdlHost::frameIfDue() {
   // The drawing counter and the visible page number tell cheaply that nothing
   // was drawn; when something was, the pixels decide (a loop that erases and
   // redraws the same box changes nothing).
-  const bool maybeChanged = !shownValid_ || screen_.drawGeneration() != checkedGeneration_ ||
-                            screen_.visiblePageNumber() != checkedPage_;
+  const bool maybeChanged =
+      !shownValid_ || screen_.drawGeneration() != checkedGeneration_ || screen_.visiblePageNumber() != checkedPage_;
   checkedGeneration_ = screen_.drawGeneration();
   checkedPage_ = screen_.visiblePageNumber();
   std::optional<RowSpan> rows;
@@ -588,8 +590,10 @@ void SdlHost::updateTitle() {
 
 void SdlHost::present(std::optional<RowSpan> rows) {
   needsRender_ = false;
-  if (presentation_ == Presentation::Framebuffer) presentToFramebuffer(rows);
-  else presentWithRenderer(rows);
+  if (presentation_ == Presentation::Framebuffer)
+    presentToFramebuffer(rows);
+  else
+    presentWithRenderer(rows);
   pumpNeeded_ = true;
   if (shownValid_) announceReady();
 }
@@ -626,8 +630,8 @@ void SdlHost::presentWithRenderer(std::optional<RowSpan> rows) {
   if (rows) {
     std::array<std::uint32_t, 16> colours;
     for (int i = 0; i < 16; ++i)
-      colours[i] = 0xFF000000u | (std::uint32_t{kEgaPalette[i].r} << 16) |
-                   (std::uint32_t{kEgaPalette[i].g} << 8) | kEgaPalette[i].b;
+      colours[i] = 0xFF000000u | (std::uint32_t{kEgaPalette[i].r} << 16) | (std::uint32_t{kEgaPalette[i].g} << 8) |
+                   kEgaPalette[i].b;
     const std::size_t from = static_cast<std::size_t>(rows->first) * kScreenWidth;
     const std::size_t to = static_cast<std::size_t>(rows->last + 1) * kScreenWidth;
     for (std::size_t i = from; i < to; ++i) argb_[i] = colours[shown_[i] & 0x0F];
@@ -653,7 +657,8 @@ SDL_Texture* SdlHost::sharpTexture(int w, int h) {
   SDL_SetTextureScaleMode(texture_,
                           options_.scaleFilter == ScaleFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   if (!sharp) return texture_;
-  const int across = sharpMultiple(kScreenWidth, w) * kScreenWidth, down = sharpMultiple(kScreenHeight, h) * kScreenHeight;
+  const int across = sharpMultiple(kScreenWidth, w) * kScreenWidth,
+            down = sharpMultiple(kScreenHeight, h) * kScreenHeight;
   if (!sharpTexture_ || sharpWidth_ != across || sharpHeight_ != down) {
     if (sharpTexture_) SDL_DestroyTexture(sharpTexture_);
     sharpTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, across, down);

@@ -13,9 +13,9 @@
 
 #include "platform/common/key_journal.h"
 #include "platform/common/run_outputs.h"
+#include "platform/common/scaled_page.h"
 #include "platform/common/settings.h"
 #include "platform/common/status_line.h"
-#include "platform/common/scaled_page.h"
 #include "platform/common/tone_queue.h"
 #include "platform/common/window_presentation.h"
 #include "screen/host.h"
@@ -24,13 +24,13 @@
 namespace vastaron {
 
 struct SdlHostOptions {
-  bool audio = true;        // false: no audio device until F3 asks for sound
-  bool muted = false;       // start muted (F3 switches)
-  int volume = kMaxVolume;  // per cent (F4 and F5 change it)
-  bool fullscreen = false;  // start in fullscreen
-  int scale = 0;            // window of scale x 640x480; 0: `place` or the default size
+  bool audio = true;                 // false: no audio device until F3 asks for sound
+  bool muted = false;                // start muted (F3 switches)
+  int volume = kMaxVolume;           // per cent (F4 and F5 change it)
+  bool fullscreen = false;           // start in fullscreen
+  int scale = 0;                     // window of scale x 640x480; 0: `place` or the default size
   std::optional<WindowPlace> place;  // where the window was last time
-  bool integerScale = false;  // whole pixel multiples only
+  bool integerScale = false;         // whole pixel multiples only
   ScaleFilter scaleFilter = ScaleFilter::Sharp;
   SettingsStore* settings = nullptr;   // changes made in play are kept here
   StatusWatch* status = nullptr;       // the title's status line
@@ -144,7 +144,7 @@ class SdlHost : public Host {
   bool announceReady_ = false;
 
   std::vector<std::string> pendingKeys_;  // typed since the last poll
-  std::string suppressText_;  // the keypad's text after a keypad key
+  std::string suppressText_;              // the keypad's text after a keypad key
   bool closeRequested_ = false;
   int displayFd_ = -1;
   bool pumpNeeded_ = true;
@@ -161,9 +161,9 @@ class SdlHost : public Host {
   int volume_ = kMaxVolume;
   SDL_AudioDeviceID audio_ = 0;
   std::optional<ToneQueue> toneQueue_;  // guarded by the audio device lock
-  std::int64_t audioLead_ = 0;  // samples kept queued ahead of the device
-  std::uint64_t toneEnds_ = 0;  // SDL ticks when the last queued tone is over
-  double silenceEnds_ = 0;      // SDL ticks, to the fraction: the last silent tone's end
+  std::int64_t audioLead_ = 0;          // samples kept queued ahead of the device
+  std::uint64_t toneEnds_ = 0;          // SDL ticks when the last queued tone is over
+  double silenceEnds_ = 0;              // SDL ticks, to the fraction: the last silent tone's end
 };
 
 }  // namespace vastaron

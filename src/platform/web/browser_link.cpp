@@ -33,9 +33,12 @@ EM_BOOL onMessage(int, const EmscriptenWebSocketMessageEvent* e, void* link) {
 
 EM_BOOL onClose(int, const EmscriptenWebSocketCloseEvent* e, void* link) {
   std::string reason;
-  if (e->code == kAbnormalClosure) reason = "no connection to the host, or it was cut";
-  else if (e->code == 1000 || e->code == 1001) reason = "the other side closed the connection";
-  else reason = "the connection closed (WebSocket code " + std::to_string(e->code) + ")";
+  if (e->code == kAbnormalClosure)
+    reason = "no connection to the host, or it was cut";
+  else if (e->code == 1000 || e->code == 1001)
+    reason = "the other side closed the connection";
+  else
+    reason = "the connection closed (WebSocket code " + std::to_string(e->code) + ")";
   static_cast<BrowserLink*>(link)->closed(e->socket, reason);
   return EM_TRUE;
 }

@@ -44,11 +44,11 @@ class BrowserLink : public Link {
   void closeWith(const std::string& why);
 
   std::string url_;
-  int socket_ = 0;       // the browser's handle, 0 for none
-  int connection_ = 0;   // the connection's number in the events
+  int socket_ = 0;      // the browser's handle, 0 for none
+  int connection_ = 0;  // the connection's number in the events
   int nextConnection_ = 1;
   bool open_ = false, closing_ = false;
-  std::string closeReason_;  // why this side closed it
+  std::string closeReason_;          // why this side closed it
   std::vector<std::string> unsent_;  // lines queued before the connection opened
   bool reconnect_ = true;
   double retryAt_ = 0;  // the browser's clock, in milliseconds

@@ -16,8 +16,6 @@
 
 #include "flow/startup.h"
 #include "platform/common/computer_keys.h"
-#include "state/game.h"
-#include "state/save_records.h"
 #include "platform/common/key_journal.h"
 #include "platform/common/key_sources.h"
 #include "platform/common/program_loop.h"
@@ -28,6 +26,8 @@
 #include "platform/web/browser_link.h"
 #include "platform/web/web_host.h"
 #include "screen/text_reader.h"
+#include "state/game.h"
+#include "state/save_records.h"
 
 // Fetches the record file named by the page address's "replay" parameter, at
 // most `limit` bytes of it. 0 when there is none; 1 with the file's bytes, or
@@ -43,7 +43,7 @@ EM_ASYNC_JS(int, web_fetch_replay, (int limit, char** text, int* length), {
     const parts = [];
     let size = 0;
     for (;;) {
-      const { done, value } = await reader.read();
+      const {done, value} = await reader.read();
       if (done) break;
       size += value.length;
       if (size > limit) {
@@ -54,7 +54,10 @@ EM_ASYNC_JS(int, web_fetch_replay, (int limit, char** text, int* length), {
     }
     bytes = new Uint8Array(size);
     let at = 0;
-    for (const part of parts) { bytes.set(part, at); at += part.length; }
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
   } catch (e) {
     bytes = new TextEncoder().encode(address + ': ' + (e.message || e));
     status = -1;
@@ -72,14 +75,13 @@ EM_ASYNC_JS(int, web_fetch_replay, (int limit, char** text, int* length), {
 // its pause between keys from "computer-delay" (milliseconds, -1 for none).
 EM_JS(int, web_computer_players, (), {
   const v = new URLSearchParams(location.search).get('computer');
-  return v === '1' ? 1 : v === '2' ? 2 : v === 'both' ? 3 : 0;
+  return v == = '1' ? 1 : v == = '2' ? 2 : v == = 'both' ? 3 : 0;
 });
-EM_JS(int, web_computer_easy, (), {
-  return new URLSearchParams(location.search).get('computer-level') === 'easy' ? 1 : 0;
-});
+EM_JS(int, web_computer_easy, (),
+      { return new URLSearchParams(location.search).get('computer-level') == = 'easy' ? 1 : 0; });
 EM_JS(int, web_computer_delay, (), {
   const v = new URLSearchParams(location.search).get('computer-delay');
-  const n = v === null ? -1 : Number(v);
+  const n = v == = null ? -1 : Number(v);
   return Number.isInteger(n) && n >= 0 && n <= 60000 ? n : -1;
 });
 
@@ -91,7 +93,7 @@ EM_JS(void, web_replay_news, (const char* state, const char* text), {
 // buffer the caller frees; null when there is none.
 EM_JS(char*, web_page_parameter, (const char* name, int limit), {
   const value = new URLSearchParams(location.search).get(UTF8ToString(name));
-  if (value === null) return 0;
+  if (value == = null) return 0;
   const bytes = new TextEncoder().encode(value.slice(0, limit));
   const p = _malloc(bytes.length + 1);
   HEAPU8.set(bytes, p);
@@ -119,7 +121,7 @@ constexpr int kMaxParameterLength = 300;
 constexpr auto kWelcomeWait = std::chrono::seconds(30);
 
 vastaron::Game* currentGame = nullptr;
-std::string exported;  // keeps the text handed to the page alive
+std::string exported;    // keeps the text handed to the page alive
 std::string finalState;  // the saved-game form of the state the last game ended in
 
 // The recording named in the page's address; none without one. A recording
@@ -341,8 +343,9 @@ int runPage(bool& started) {
     result = kExitOk;
   } catch (const net::Disagreement& e) {
     std::fprintf(stderr, "vastaron: %s\n", e.what());
-    web_network_news("failed", "The game stopped: this page and the host no longer agree about it. For a bug report, "
-                               "download the record of this game.");
+    web_network_news("failed",
+                     "The game stopped: this page and the host no longer agree about it. For a bug report, "
+                     "download the record of this game.");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vastaron: error: %s\n", failureText(e));
     if (network) web_network_news("failed", (std::string("The game stopped: ") + failureText(e)).c_str());
@@ -355,8 +358,8 @@ int runPage(bool& started) {
     network->link.stopReconnecting();
     network->session.finish(ended);
     if (network->session.peerLeft())
-      web_network_news("ended", join->side == net::Side::joiner ? "The host has left the game."
-                                                                 : "The game's host has gone.");
+      web_network_news("ended",
+                       join->side == net::Side::joiner ? "The host has left the game." : "The game's host has gone.");
     network.reset();
   }
   if (replayKeys && replayKeys->keysLeft() > 0)
@@ -383,6 +386,9 @@ int main() {
     std::fprintf(stderr, "vastaron: error: unexpected exception\n");
   }
   currentGame = nullptr;
-  if (started || result != vastaron::kExitOk) EM_ASM({ if (Module.vastaronEnded) Module.vastaronEnded(); });
+  if (started || result != vastaron::kExitOk)
+    EM_ASM({
+      if (Module.vastaronEnded) Module.vastaronEnded();
+    });
   return result;
 }

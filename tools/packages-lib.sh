@@ -58,4 +58,4 @@ build_preset() {
 
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libinih-dev console-data libboost-dev)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils evilwm
-  lintian appstream desktop-file-utils libxtst-dev libxdamage-dev)
+  lintian appstream desktop-file-utils libxtst-dev libxdamage-dev clang-format git)

@@ -65,8 +65,9 @@ class TestServer {
 
   void start() {
     web_ = loadWebFiles(config_.web);
-    worker_ = std::make_unique<StoreWorker>(openSqliteStore(config_.data / "games.sqlite3", config_.durable),
-                                            [this](std::function<void()> f) { asio::post(io_, std::move(f)); });
+    worker_ = std::make_unique<StoreWorker>(
+        openSqliteStore(config_.data / "games.sqlite3", config_.durable, config_.limits.storeBytes),
+        [this](std::function<void()> f) { asio::post(io_, std::move(f)); });
     log_ = std::make_unique<ServerLog>(logText_);
     rooms_ = std::make_unique<Rooms>(*worker_, config_.limits, *log_,
                                      [this](std::function<void()> f) { asio::post(io_, std::move(f)); });
@@ -180,7 +181,8 @@ class Client {
     return !e;
   }
   void send(const std::string& line) { ws_.write(asio::buffer(line)); }
-  // The next line, or nothing when the connection closed or none came in time.
+  // The next line, or nothing when the connection closed or none came in
+  // time (after which the connection is of no more use).
   std::optional<std::string> read(std::chrono::milliseconds most = std::chrono::seconds(5)) {
     if (closed) return std::nullopt;
     beast::flat_buffer buffer;

@@ -301,3 +301,48 @@ TEST_F(ServerPlay, ThePageIsSentCompressedWithItsPolicyAndItsFilesUnderHashedNam
 
 }  // namespace
 }  // namespace vastaron::server
+
+namespace vastaron::server {
+namespace {
+
+using namespace testing;
+using vastaron::testing::TempDir;
+
+TEST(ServerStoreFull, PlayersAreToldAndTheGameKeepsWhatWasStored) {
+  TempDir dir("server-full");
+  std::string code, secret;
+  std::vector<std::string> passedOn;
+  {
+    ServerLimits limits;
+    limits.storeBytes = 96 << 10;
+    TestServer server(dir.path, limits);
+    server.start();
+    code = newGame(server.port());
+    Client one, two;
+    join(one, server.port(), code);
+    secret = join(two, server.port(), code).welcome.secret;
+    std::optional<std::string> last;
+    for (int poll = 1; poll < 20000; ++poll) {
+      one.send("key " + std::to_string(poll) + " 1 {F" + std::to_string(1 + poll % 9) + "}");
+      if (poll % 100 != 0) continue;
+      for (int i = 0; i < 100; ++i) {
+        last = two.read();
+        if (!last || last->rfind("bye ", 0) == 0) break;
+        passedOn.push_back(*last);
+      }
+      if (!last || last->rfind("bye ", 0) == 0) break;
+    }
+    ASSERT_TRUE(last.has_value());
+    EXPECT_NE(last->find("the game server cannot store keys now"), std::string::npos) << *last;
+    EXPECT_EQ(request(server.port(), http::verb::get, "/healthz").status, 503);
+  }
+  ASSERT_FALSE(passedOn.empty());
+  TestServer server(dir.path);
+  server.start();
+  Client two;
+  const Welcomed w = join(two, server.port(), code, "join", secret);
+  EXPECT_EQ(w.journal, passedOn);
+}
+
+}  // namespace
+}  // namespace vastaron::server

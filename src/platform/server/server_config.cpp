@@ -33,7 +33,7 @@ bool yesNo(const std::string& text, bool& out) {
 }
 
 bool listenAddressWithPort(const std::string& text, std::string& host, std::uint16_t& port) {
-  if (text.size() > 1 && text[0] == ':') {
+  if (text.size() > 1 && text[0] == ':' && text.find(':', 1) == std::string::npos) {
     host = "0.0.0.0";
     return net::parsePort(text.substr(1), port);
   }
@@ -114,6 +114,11 @@ const std::map<std::string, Setter>& settings() {
       {"limits.joins-per-minute", rate(&ServerLimits::joins, &RateRule::perMinute)},
       {"limits.lines-burst", rate(&ServerLimits::lines, &RateRule::burst)},
       {"limits.lines-per-minute", rate(&ServerLimits::lines, &RateRule::perMinute)},
+      {"limits.store-megabytes",
+       [](ServerConfig& c, const std::string& v) {
+         std::uint64_t n = 0;
+         return wholeNumber(v, 100'000'000, n) && (c.limits.storeBytes = n << 20, true);
+       }},
       {"limits.game-lines",
        [](ServerConfig& c, const std::string& v) {
          std::uint64_t n = 0;

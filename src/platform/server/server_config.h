@@ -23,6 +23,7 @@ struct ServerLimits {
   std::uint64_t gameLines = 500000;        // lines one game's journal may hold
   RateRule lines{20000, 120000};           // lines one connection may send
   std::size_t sendQueueBytes = 16u << 20;  // waiting to go to one connection
+  std::uint64_t storeBytes = 0;            // the store's file at most (0: no bound)
 };
 
 struct ServerConfig {

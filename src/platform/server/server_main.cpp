@@ -32,7 +32,7 @@ int serve(const ServerConfig& config) {
   boost::asio::io_context io(1);
   std::unique_ptr<GameStore> store;
   try {
-    store = openSqliteStore(config.data / "games.sqlite3", config.durable);
+    store = openSqliteStore(config.data / "games.sqlite3", config.durable, config.limits.storeBytes);
   } catch (const StoreError& error) {
     std::cerr << "vastaron-server: " << error.what() << "\n";
     return 1;

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace vastaron::server {
@@ -86,7 +87,7 @@ std::int64_t signedOf(std::uint64_t v) { return static_cast<std::int64_t>(v); }
 
 class SqliteStore : public GameStore {
  public:
-  SqliteStore(const std::filesystem::path& file, bool durable) {
+  SqliteStore(const std::filesystem::path& file, bool durable, std::uint64_t mostBytes) {
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
       const std::string what = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -98,6 +99,11 @@ class SqliteStore : public GameStore {
       execute(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
       execute("PRAGMA foreign_keys=ON");
       execute("PRAGMA busy_timeout=5000");
+      if (mostBytes > 0) {
+        // SQLite's pages are 4 KB unless a file was made otherwise.
+        const std::string pages = std::to_string(std::max<std::uint64_t>(1, mostBytes / 4096));
+        execute(("PRAGMA max_page_count=" + pages).c_str());
+      }
       execute(kSchema);
       begin_ = std::make_unique<Statement>(db_, "BEGIN IMMEDIATE");
       commit_ = std::make_unique<Statement>(db_, "COMMIT");
@@ -229,8 +235,8 @@ class SqliteStore : public GameStore {
 
 }  // namespace
 
-std::unique_ptr<GameStore> openSqliteStore(const std::filesystem::path& file, bool durable) {
-  return std::make_unique<SqliteStore>(file, durable);
+std::unique_ptr<GameStore> openSqliteStore(const std::filesystem::path& file, bool durable, std::uint64_t mostBytes) {
+  return std::make_unique<SqliteStore>(file, durable, mostBytes);
 }
 
 }  // namespace vastaron::server

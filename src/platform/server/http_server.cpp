@@ -95,22 +95,27 @@ struct HttpServer::Impl {
   std::string csp;
   bool stopped = false;
 
-  std::size_t connections = 0;
-  std::unordered_map<std::string, std::size_t> perAddress;
+  // Counted apart from the server: a connection's last handler may be
+  // destroyed with the io_context, after the server.
+  struct Connections {
+    std::size_t all = 0;
+    std::unordered_map<std::string, std::size_t> perAddress;
+  };
+  std::shared_ptr<Connections> open = std::make_shared<Connections>();
   std::uint64_t refusedConnections = 0, refusedOrigins = 0, refusedCreations = 0, requests = 0;
 
   // A connection counted against the limits while it lasts.
   struct Slot {
-    Impl& impl;
+    std::shared_ptr<Connections> counts;
     std::string address;
-    Slot(Impl& i, std::string a) : impl(i), address(std::move(a)) {
-      ++impl.connections;
-      ++impl.perAddress[address];
+    Slot(std::shared_ptr<Connections> c, std::string a) : counts(std::move(c)), address(std::move(a)) {
+      ++counts->all;
+      ++counts->perAddress[address];
     }
     ~Slot() {
-      --impl.connections;
-      const auto it = impl.perAddress.find(address);
-      if (it != impl.perAddress.end() && --it->second == 0) impl.perAddress.erase(it);
+      --counts->all;
+      const auto it = counts->perAddress.find(address);
+      if (it != counts->perAddress.end() && --it->second == 0) counts->perAddress.erase(it);
     }
   };
 
@@ -427,14 +432,14 @@ void HttpServer::Impl::accept() {
     beast::error_code ignored;
     const auto remote = socket.remote_endpoint(ignored);
     const std::string address = remote.address().to_string();
-    const auto mine = perAddress.find(address);
-    const std::size_t fromThere = mine == perAddress.end() ? 0 : mine->second;
-    if (connections >= config.limits.connections || fromThere >= config.limits.connectionsPerAddress) {
+    const auto mine = open->perAddress.find(address);
+    const std::size_t fromThere = mine == open->perAddress.end() ? 0 : mine->second;
+    if (open->all >= config.limits.connections || fromThere >= config.limits.connectionsPerAddress) {
       ++refusedConnections;
       socket.close(ignored);
     } else {
       socket.set_option(tcp::no_delay(true), ignored);
-      auto slot = std::make_shared<Slot>(*this, address);
+      auto slot = std::make_shared<Slot>(open, address);
       if (tls) {
         auto context = tls;
         beast::ssl_stream<beast::tcp_stream> stream(std::move(socket), *context);
@@ -551,7 +556,7 @@ std::string HttpServer::Impl::metrics() const {
   metric("vastaron_connections", "gauge", "Open connections, by what they are.");
   value("vastaron_connections{kind=\"player\"}", static_cast<double>(rooms.players()));
   value("vastaron_connections{kind=\"watcher\"}", static_cast<double>(rooms.watchers()));
-  value("vastaron_connections{kind=\"all\"}", static_cast<double>(connections));
+  value("vastaron_connections{kind=\"all\"}", static_cast<double>(open->all));
   metric("vastaron_keys_relayed_total", "counter", "Keys passed on to the other seat.");
   value("vastaron_keys_relayed_total", static_cast<double>(c.keysRelayed));
   metric("vastaron_lines_stored_total", "counter", "Journal lines stored.");

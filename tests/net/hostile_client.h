@@ -62,6 +62,15 @@ class HostileClient {
     if (ec) closed_ = true;
   }
 
+  // Bytes as they are, past the WebSocket framing; 0 once the host has
+  // closed the connection.
+  std::size_t sendRaw(const std::string& bytes) {
+    if (!upgraded_) return 0;
+    boost::system::error_code ec;
+    const std::size_t n = asio::write(beast::get_lowest_layer(ws_).socket(), asio::buffer(bytes), ec);
+    return ec ? 0 : n;
+  }
+
   // Reads lines until the host closes the connection or `most` has passed;
   // true when it closed.
   bool readUntilClosed(std::chrono::milliseconds most = std::chrono::seconds(10)) {

@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -402,6 +404,192 @@ TEST(NetPlay, TheSeatsSecretTakesItBackAndNothingElseDoes) {
   EXPECT_EQ(host.program->wait(), 0) << host.program->text();
   EXPECT_EQ(joiner.program->wait(), 0) << joiner.program->text();
   expectSameFiles(host.dir.path, solo.dir.path, {"state.sav", "VASTARON.SV1", "game.rec"});
+}
+
+// ---- strangers who know the host's port and, for some, the code
+
+const std::string kHello = std::string("vastaron-net 2 ") + VASTARON_VERSION;
+// Player 1 plays to player 2's first turn, where the host waits for player 2.
+const std::string kToPlayerTwo = "  {F1}5 0000Q";
+
+std::uint16_t portOf(const Host& host) { return static_cast<std::uint16_t>(std::stoi(host.port)); }
+
+// Takes player 2's seat (with its secret, when it has one); the welcome's
+// secret, or "" when no welcome came.
+std::string takeSeat(hostile::HostileClient& c, const std::string& secret = "") {
+  c.send(kHello + " join TEST4242" + (secret.empty() ? "" : " " + secret));
+  c.readLines(1);
+  if (c.lines.empty() || c.lines[0].rfind("welcome 2 ", 0) != 0) return "";
+  return secret.empty() ? c.lines[0].substr(c.lines[0].rfind(' ') + 1) : secret;
+}
+
+// The seat's own player drops and comes back, over and over; each time a
+// stranger with the code tries the seat between the drop and the rejoin.
+TEST(NetHostile, ASeatIsNeverTakenAfterItsPlayerDrops) {
+  Host host(kToPlayerTwo);
+  ASSERT_FALSE(host.port.empty()) << host.program->text();
+  std::string secret;
+  {
+    hostile::HostileClient first(portOf(host));
+    secret = takeSeat(first);
+  }
+  ASSERT_TRUE(validSecret(secret));
+  int hijacked = 0, rejoined = 0;
+  constexpr int kAttempts = 100;
+  for (int i = 0; i < kAttempts; ++i) {
+    {
+      hostile::HostileClient stranger(portOf(host), "127.0.0.2");
+      if (!takeSeat(stranger).empty()) ++hijacked;
+    }
+    hostile::HostileClient back(portOf(host));
+    if (takeSeat(back, secret) == secret) ++rejoined;
+  }
+  EXPECT_EQ(hijacked, 0);
+  EXPECT_EQ(rejoined, kAttempts);
+  EXPECT_EQ(host.program->text().find(secret), std::string::npos) << "the host printed the secret";
+}
+
+// Many connections that never greet: each source keeps at most a few, and
+// the oldest make room, so the seat's player comes back at once; one that
+// says nothing is refused after a few seconds in the same words as a wrong
+// code.
+void heldSocketsThenRejoins(int sockets, int rejoins) {
+  Host host(kToPlayerTwo);
+  ASSERT_FALSE(host.port.empty()) << host.program->text();
+  std::string secret;
+  {
+    hostile::HostileClient first(portOf(host));
+    secret = takeSeat(first);
+  }
+  ASSERT_TRUE(validSecret(secret));
+  hostile::asio::io_context io;
+  std::vector<hostile::tcp::socket> held;
+  for (int i = 0; i < sockets; ++i)
+    if (auto s = hostile::rawConnection(io, portOf(host), "127.0.1." + std::to_string(1 + i % 250)))
+      held.push_back(std::move(*s));
+  EXPECT_EQ(static_cast<int>(held.size()), sockets);
+  hostile::HostileClient silent(portOf(host), "127.0.2.1");
+  int inTime = 0;
+  std::chrono::steady_clock::duration slowest{};
+  for (int i = 0; i < rejoins; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    hostile::HostileClient back(portOf(host));
+    const bool in = back.upgraded() && takeSeat(back, secret) == secret;
+    const auto took = std::chrono::steady_clock::now() - start;
+    slowest = std::max(slowest, took);
+    if (in && took <= 2s) ++inTime;
+  }
+  EXPECT_EQ(inTime, rejoins) << "slowest rejoin "
+                             << std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count() << " ms";
+  std::cout << "rejoins within 2 s beside " << sockets << " held sockets: " << inTime << " of " << rejoins
+            << ", slowest " << std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count() << " ms\n";
+  // Evicted or not, the silent one is closed within the greeting time.
+  EXPECT_TRUE(silent.readUntilClosed(8s));
+  for (const auto& line : silent.lines) EXPECT_EQ(line, "refused wrong code or no such game");
+}
+
+TEST(NetHostile, HeldSocketsLeaveRoomForARejoin) { heldSocketsThenRejoins(200, 10); }
+TEST(NetHostileLong, AThousandHeldSocketsLeaveRoomForAHundredRejoins) { heldSocketsThenRejoins(1000, 100); }
+
+// Wrong codes as fast as a source can send them: after the first, each
+// waits longer (1 s, doubling to a minute), tries meanwhile are refused
+// unread, and every refusal reads the same, the right code's during a wait too.
+void wrongCodeFlood(std::chrono::seconds length, int mostCompared) {
+  Host host(kToPlayerTwo);
+  ASSERT_FALSE(host.port.empty()) << host.program->text();
+  const std::string source = "127.0.3.1";
+  std::set<std::string> answers;
+  const auto answer = [&](const std::string& code) {
+    hostile::HostileClient c(portOf(host), source);
+    c.send(kHello + " join " + code);
+    c.readUntilClosed(2s);
+    for (const auto& line : c.lines) answers.insert(line);
+  };
+  // The right code just after a wrong one is not even compared.
+  answer("WRONG");
+  answer("TEST4242");
+  int tries = 2;
+  const auto end = std::chrono::steady_clock::now() + length;
+  while (std::chrono::steady_clock::now() < end) answer("WRONG" + std::to_string(tries++));
+  const std::string out = host.program->text();
+  int compared = 0;
+  for (std::size_t at = 0; (at = out.find("a wrong game code from " + source, at)) != std::string::npos; ++at)
+    ++compared;
+  std::cout << "wrong codes compared from one source in " << length.count() << " s: " << compared << " of " << tries
+            << " tries\n";
+  EXPECT_LE(compared, mostCompared);
+  EXPECT_GT(tries, compared * 10);
+  EXPECT_EQ(answers, std::set<std::string>{"refused wrong code or no such game"});
+}
+
+// In 3 s the waits let through the tries at 0, 1 and 3 s.
+TEST(NetHostile, WrongCodesFromOneSourceAreHeldBack) { wrongCodeFlood(3s, 3); }
+// In a minute: 0, 1, 3, 7, 15, 31 s.
+TEST(NetHostileLong, AMinuteOfWrongCodesComparesAtMostSix) { wrongCodeFlood(60s, 6); }
+
+// A seated player claiming a poll its game cannot have reached is cut off,
+// and the host goes on: its welcome to the next comer still reads.
+TEST(NetHostile, AbsurdMarksCutTheirSenderOff) {
+  Host host(kToPlayerTwo);
+  ASSERT_FALSE(host.port.empty()) << host.program->text();
+  std::string secret;
+  for (const std::string absurd :
+       {"mark 999999999999999", "key 999999999999999 2 a", "hash 999999999999999 0000000000000000",
+        "mark 1000000000000000", "mark 18446744073709551617"}) {
+    hostile::HostileClient player(portOf(host));
+    secret = takeSeat(player, secret);
+    ASSERT_TRUE(validSecret(secret)) << absurd;
+    player.send(absurd);
+    EXPECT_TRUE(player.readUntilClosed(5s)) << absurd;
+    hostile::HostileClient watcher(portOf(host), "127.0.4.1");
+    watcher.send(kHello + " watch TEST4242");
+    watcher.readLines(1);
+    ASSERT_FALSE(watcher.lines.empty()) << absurd;
+    EXPECT_NO_THROW(parseLine(watcher.lines[0])) << watcher.lines[0];
+  }
+  EXPECT_NE(host.program->text().find("further than its game can have got"), std::string::npos);
+}
+
+// A page of another site may not upgrade; a native client (no Origin) and
+// the host's own page may.
+TEST(NetHostile, APageOfAnotherSiteIsNotLetIn) {
+  Host host(kToPlayerTwo);
+  ASSERT_FALSE(host.port.empty()) << host.program->text();
+  const struct {
+    std::string origin;
+    bool upgraded;
+  } cases[] = {
+      {"http://evil.example", false},          {"http://127.0.0.1:1", false}, {"null", false}, {"", true},
+      {"http://127.0.0.1:" + host.port, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(hostile::HostileClient(portOf(host), "127.0.5.1", c.origin).upgraded(), c.upgraded) << c.origin;
+}
+
+long residentKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// A frame whose header says 100 MB is refused from its header: the host
+// closes the connection without reading or keeping the bytes.
+TEST(NetHostile, AHundredMegabyteFrameIsClosedWithoutRoomMadeForIt) {
+  Host host(kToPlayerTwo);
+  ASSERT_FALSE(host.port.empty()) << host.program->text();
+  const long before = residentKilobytes(host.program->pid);
+  hostile::HostileClient c(portOf(host), "127.0.6.1");
+  ASSERT_TRUE(c.upgraded());
+  constexpr std::uint64_t kLength = 100u << 20;
+  std::string header = {char(0x81), char(0xff)};
+  for (int shift = 56; shift >= 0; shift -= 8) header += static_cast<char>((kLength >> shift) & 0xff);
+  header += std::string(4, '\0');  // the mask
+  const std::string chunk(1 << 16, 'x');
+  std::size_t sent = c.sendRaw(header);
+  for (int i = 0; i < 1600 && sent > 0; ++i) sent = c.sendRaw(chunk);
+  EXPECT_EQ(sent, 0u) << "the host took 100 MB";
+  EXPECT_LT(residentKilobytes(host.program->pid) - before, 8 * 1024);
 }
 
 }  // namespace

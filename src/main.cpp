@@ -44,6 +44,8 @@ std::optional<int> prepareNetwork(const vastaron::Options& options, const std::s
   using namespace vastaron;
   if (!options.host && !options.join && !options.watch) {
     if (options.code) return usageError("--code needs --host, --join or --watch");
+    if (!options.allowOrigins.empty() || options.maxWatchers)
+      return usageError("--allow-origin and --max-watchers need --host");
     return std::nullopt;
   }
   net::NetRequest r;
@@ -56,6 +58,8 @@ std::optional<int> prepareNetwork(const vastaron::Options& options, const std::s
   r.seed = options.seed ? *options.seed : options.headless ? 1 : seedFromTimeOfDay();
   r.headless = options.headless;
   r.gameDirectory = gameDirectory;
+  r.origins = options.allowOrigins;
+  if (options.maxWatchers) r.maxWatchers = *options.maxWatchers;
   std::string problem;
   if (!net::checkRequest(r, problem)) return usageError(problem);
   if (!start) return std::nullopt;

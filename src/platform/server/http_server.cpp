@@ -29,7 +29,7 @@ using Response = http::response<http::string_body>;
 namespace {
 
 constexpr auto kRequestTime = std::chrono::seconds(30);
-constexpr auto kGreetingTime = std::chrono::seconds(10);
+constexpr auto kGreetingTime = net::kHelloTime;  // as network play's own hosts
 constexpr std::uint64_t kRequestBodyBytes = 4096;
 constexpr std::uint32_t kRequestHeaderBytes = 8192;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -152,6 +154,8 @@ TEST_F(ScreenFiles, SafeSaveReplacesTheFileOnlyWhenComplete) {
   EXPECT_EQ(entries(), std::vector<std::string>{"SAVE.SV1"});
 }
 
+// POSIX only: a file-size limit.
+#ifndef _WIN32
 // Writes fail once the file passes a size limit; the limit is lifted again at
 // the end of the scope.
 struct FileSizeLimit {
@@ -196,6 +200,7 @@ TEST_F(ScreenFiles, FailedSafeSaveLeavesTheOldFileIntact) {
   EXPECT_FALSE(screen.writeItems({1.0f}));
   EXPECT_EQ(codes.back(), errcode::BadFileNumber);
 }
+#endif
 
 TEST_F(ScreenFiles, ScreenWrappersReportAndKeepTheTarget) {
   Screen screen;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/common/page_image.h"
+#include "screen/system_calls.h"
 
 namespace vastaron {
 namespace {
@@ -20,8 +21,7 @@ std::string screenshotStem(std::chrono::system_clock::time_point when) {
   using namespace std::chrono;
   const std::time_t seconds = system_clock::to_time_t(when);
   const auto millis = duration_cast<milliseconds>(when.time_since_epoch()).count() % 1000;
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  const std::tm local = sys::localTime(seconds);
   char stem[64];
   const std::size_t n = std::strftime(stem, sizeof stem, "vastaron-%Y%m%d-%H%M%S", &local);
   std::snprintf(stem + n, sizeof stem - n, "-%03d", static_cast<int>(millis < 0 ? millis + 1000 : millis));

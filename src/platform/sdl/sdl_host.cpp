@@ -10,7 +10,9 @@
 #include <stdexcept>
 
 #include <SDL_syswm.h>
+#ifdef VASTARON_HAVE_X11
 #include <poll.h>
+#endif
 
 #include "platform/common/icon.h"
 #include "platform/common/key_sources.h"
@@ -199,10 +201,12 @@ void SdlHost::openWindow() {
     openRenderer(0);
   }
   SDL_StartTextInput();
+#ifdef VASTARON_HAVE_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
     displayFd_ = ConnectionNumber(info.info.x11.display);
+#endif
 }
 
 // The window's own pixels, drawn by the CPU and sent to the display (by shared
@@ -375,15 +379,31 @@ void SdlHost::KeyLog::keyDelivered(std::uint64_t, const std::string& key) {
 // most of a waiting game's cost. Events Xlib may already have read off the
 // connection are collected by a full pump after every frame sent (drawing
 // talks to the server) and a few times a second in any case.
+namespace {
+
+// True once the display connection has something to read, false when the
+// timeout went by first. Only an X11 window has such a connection.
+bool displayReadable(int fd, int timeout) {
+#ifdef VASTARON_HAVE_X11
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, timeout) != 0;
+#else
+  (void)fd;
+  (void)timeout;
+  return true;
+#endif
+}
+
+}  // namespace
+
 void SdlHost::waitUntil(std::uint64_t deadline) {
   const std::uint64_t now = SDL_GetTicks64();
   const int timeout = deadline > now ? static_cast<int>(deadline - now) : 0;
   if (now >= lastPump_ + kPumpEveryMs) pumpNeeded_ = true;
   SDL_Event e;
-  if (displayFd_ >= 0 && !pumpNeeded_) {
-    pollfd p{displayFd_, POLLIN, 0};
-    if (::poll(&p, 1, timeout) == 0) return;
-  } else if (displayFd_ < 0) {
+  if (displayFd_ >= 0) {
+    if (!pumpNeeded_ && !displayReadable(displayFd_, timeout)) return;
+  } else {
     if (SDL_WaitEventTimeout(&e, timeout)) handleEvent(e);
   }
   pumpNeeded_ = false;

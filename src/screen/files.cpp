@@ -83,28 +83,48 @@ std::string followLinks(std::string path) {
   return path;
 }
 
-// The temporary file of this process for a save of `target`.
-std::string temporaryFor(const std::string& target) {
-  return inDirectory(parentOf(target), "." + baseOf(target) + ".tmp" + std::to_string(static_cast<long>(::getpid())));
+// The attempt-th name this process tries for its temporary file of a save of
+// `target`: ".NAME.tmp" and the process number, then a dot and the attempt.
+std::string temporaryFor(const std::string& target, int attempt) {
+  std::string name = "." + baseOf(target) + ".tmp" + std::to_string(static_cast<long>(::getpid()));
+  if (attempt > 0) name += "." + std::to_string(attempt);
+  return inDirectory(parentOf(target), name);
 }
 
-// ".NAME.tmp" and digits: a temporary file of the game's own naming.
+bool isDigits(const std::string& text, std::size_t from, std::size_t to) {
+  return to > from && text.find_first_not_of("0123456789", from) >= to;
+}
+
+// ".NAME.tmp" and digits, with perhaps a dot and digits more: a temporary
+// file of the game's own naming.
 bool isLeftoverOf(const std::string& entry, const std::string& base) {
   const std::string prefix = "." + base + ".tmp";
   if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) return false;
-  return entry.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+  const std::size_t dot = entry.find('.', prefix.size());
+  if (dot == std::string::npos) return isDigits(entry, prefix.size(), entry.size());
+  return isDigits(entry, prefix.size(), dot) && isDigits(entry, dot + 1, entry.size());
 }
 
-// A save holds a lock on its temporary file while it writes; the lock goes
-// with the process however it ends. So a temporary file nobody holds is left
-// over from a save that was killed, and one that is held is being written.
+// The open file `fd` still has the name `path`: nobody removed or replaced it.
+bool stillNamed(int fd, const std::string& path) {
+  struct stat open {
+  }, named{};
+  return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// A save holds a lock on its temporary file from the moment it made it until
+// the file is in the slot; the lock goes with the process however it ends.
+// So a temporary file that can be locked, and still has its name once locked,
+// is left over from a save that was killed; one that is held is being written.
+// A file whose lock cannot be tried at all (no locks on this file system) is
+// never taken for a leftover.
 void removeIfLeftOver(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
-  struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  if (regular && !held) ::unlink(path.c_str());
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path)) ::unlink(path.c_str());
   ::close(fd);
 }
 
@@ -117,6 +137,30 @@ void removeLeftoversBeside(const std::string& target) {
     if (isLeftoverOf(e->d_name, base)) found.emplace_back(e->d_name);
   ::closedir(d);
   for (const std::string& name : found) removeIfLeftOver(inDirectory(dir, name));
+}
+
+constexpr int kSlotBusy = -2;
+
+// A temporary file of its own beside `target`, locked and still in place; -1
+// with errno set when none can be made, kSlotBusy when every name tried was
+// taken from under it. The file is made only when no file has its name
+// (O_EXCL), so two games never share one, even when they have the same
+// process number (each in a PID namespace of its own, or on two machines
+// sharing the folder). A clean-up of leftovers by another game may see the
+// new file in the moment before it is locked: then it holds the lock, or has
+// removed the file, and another name is tried.
+int makeTemporaryBeside(const std::string& target, std::string& path) {
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    path = temporaryFor(target, attempt);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return -1;
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!taken && stillNamed(fd, path)) return fd;
+    ::close(fd);  // whoever holds it removes it
+  }
+  return kSlotBusy;
 }
 
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
@@ -204,8 +248,9 @@ int SequentialFiles::openOutputSafely(const std::string& name) {
     ::close(probe);
   }
   removeLeftoversBeside(target);
-  const std::string temp = temporaryFor(target);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  std::string temp;
+  const int fd = makeTemporaryBeside(target, temp);
+  if (fd == kSlotBusy) return errcode::PermissionDenied;  // other games are saving beside it
   if (fd < 0) {
     const int err = errno;
     // No file can be made beside the slot: written in place, as the game
@@ -213,8 +258,6 @@ int SequentialFiles::openOutputSafely(const std::string& name) {
     if (err == EACCES || err == EPERM || err == EROFS) return openInPlace(target);
     return openError(err, target, false);
   }
-  // Held until the file is closed or the process ends; see removeIfLeftOver.
-  ::flock(fd, LOCK_EX | LOCK_NB);
   // The new file takes the old one's permissions.
   if (exists) ::fchmod(fd, st.st_mode & 0777);
   std::FILE* f = ::fdopen(fd, "wb");
@@ -231,14 +274,20 @@ int SequentialFiles::openOutputSafely(const std::string& name) {
   return 0;
 }
 
+// The slot itself is locked while it is written in place: a lock another
+// game holds means it is writing this slot, and the save fails, as a file in
+// use by another program always made it fail, before anything is changed.
 int SequentialFiles::openInPlace(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return openError(errno, path, false);
   struct stat st {};
-  std::FILE* f = (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ? ::fdopen(fd, "wb") : nullptr;
+  int code = (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ? 0 : errcode::PathFileAccess;
+  if (code == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) code = errcode::PermissionDenied;
+  if (code == 0 && ::ftruncate(fd, 0) != 0) code = writeError(errno);
+  std::FILE* f = code == 0 ? ::fdopen(fd, "wb") : nullptr;
   if (!f) {
     ::close(fd);
-    return errcode::PathFileAccess;
+    return code ? code : errcode::DeviceIO;
   }
   file_ = f;
   mode_ = Mode::Output;

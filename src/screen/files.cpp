@@ -107,10 +107,10 @@ bool isLeftoverOf(const std::string& entry, const std::string& base) {
 
 // The open file `fd` still has the name `path`: nobody removed or replaced it.
 bool stillNamed(int fd, const std::string& path) {
-  struct stat open {
-  }, named{};
-  return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 // A save holds a lock on its temporary file from the moment it made it until

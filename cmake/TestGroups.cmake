@@ -13,7 +13,8 @@
 #   package   the Debian package: lintian, installed, played and removed
 #             (tools/deb-test.sh)
 #   fuzz      each fuzz target for 20 seconds (tools/fuzz.sh)
-#   long      the long monkey run under the sanitizers (tools/monkey.sh)
+#   long      the long monkey run under the sanitizers (tools/monkey.sh), and
+#             games saving one slot at once by the thousand (save.race)
 #
 # The other builds are made by their presets: the scripts build what they test,
 # and the sanitizer build is made once, by the setup test build.sanitize that
@@ -63,3 +64,11 @@ vastaron_group_test(web web COMMAND "${_root}/tools/web-test.sh" "${CMAKE_CURREN
 vastaron_group_test(package package COMMAND "${_root}/tools/deb-test.sh")
 vastaron_group_test(fuzz fuzz COMMAND "${_root}/tools/fuzz.sh" 20)
 vastaron_group_test(monkey long COMMAND "${_root}/tools/monkey.sh" NEEDS sanitize-build)
+
+# Two and three writers saving one slot 1,000 times each, and 1,000 pairs of
+# whole games saving one slot at the same moment, in processes of their own
+# and with the same process number: the figures are in the test's output.
+if(VASTARON_BUILD_TESTS)
+  vastaron_group_test(save.race long COMMAND $<TARGET_FILE:vastaron_tests> --gtest_filter=SaveRace.*
+    ENVIRONMENT VASTARON_SAVE_RACE_PAIRS=1000 VASTARON_SAVE_RACE_ROUNDS=1000)
+endif()

@@ -64,26 +64,33 @@ fs::path followLinks(fs::path path) {
   return path;
 }
 
-// The temporary file of this process for a save of `target`.
-fs::path temporaryFor(const fs::path& target) {
-  return folderOf(target) / ("." + target.filename().string() + ".tmp" + std::to_string(sys::processId()));
+// The attempt-th name this process tries for its temporary file of a save of
+// `target`: ".NAME.tmp" and the process number, then a dot and the attempt.
+fs::path temporaryFor(const fs::path& target, int attempt) {
+  std::string name = "." + target.filename().string() + ".tmp" + std::to_string(sys::processId());
+  if (attempt > 0) name += "." + std::to_string(attempt);
+  return folderOf(target) / name;
 }
 
-// ".NAME.tmp" and digits: a temporary file of the game's own naming.
+bool isDigits(const std::string& text, std::size_t from, std::size_t to) {
+  return to > from && text.find_first_not_of("0123456789", from) >= to;
+}
+
+// ".NAME.tmp" and digits, with perhaps a dot and digits more: a temporary
+// file of the game's own naming.
 bool isLeftoverOf(const std::string& entry, const std::string& base) {
   const std::string prefix = "." + base + ".tmp";
   if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) return false;
-  return entry.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+  const std::size_t dot = entry.find('.', prefix.size());
+  if (dot == std::string::npos) return isDigits(entry, prefix.size(), entry.size());
+  return isDigits(entry, prefix.size(), dot) && isDigits(entry, dot + 1, entry.size());
 }
 
-// A save holds a lock on its temporary file while it writes; the lock goes
-// with the process however it ends. So a temporary file nobody holds is left
-// over from a save that was killed, and one that is held is being written.
-void removeIfLeftOver(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(fs::symlink_status(path, ec)) || sys::isLockedBySomeone(path)) return;
-  fs::remove(path, ec);
-}
+// A save holds a lock on its temporary file from the moment it made it until
+// the file is in the slot; the lock goes with the process however it ends.
+// So a temporary file that can be locked is left over from a save that was
+// killed; one that is held is being written.
+void removeIfLeftOver(const fs::path& path) { sys::removeIfUnlocked(path); }
 
 void removeLeftoversBeside(const fs::path& target) {
   const std::string base = target.filename().string();
@@ -92,6 +99,21 @@ void removeLeftoversBeside(const fs::path& target) {
   for (fs::directory_iterator it(folderOf(target), ec), end; !ec && it != end; it.increment(ec))
     if (isLeftoverOf(it->path().filename().string(), base)) found.push_back(it->path());
   for (const fs::path& path : found) removeIfLeftOver(path);
+}
+
+// A temporary file of its own beside `target`, locked from the moment it is
+// made; null with `error` when none can be made, kSlotBusy when every name
+// tried was taken from under it.
+constexpr int kSlotBusy = -2;
+std::FILE* makeTemporaryBeside(const fs::path& target, fs::path& path, int& error) {
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    path = temporaryFor(target, attempt);
+    if (std::FILE* f = sys::createLockedFile(path, error)) return f;
+    if (error != EEXIST && error != EBUSY) return nullptr;
+  }
+  error = kSlotBusy;
+  return nullptr;
 }
 
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
@@ -173,13 +195,10 @@ int SequentialFiles::openOutputSafely(const std::string& name) {
     if (const int err = sys::checkWritable(target)) return openError(err, target, false);
   }
   removeLeftoversBeside(target);
-  const fs::path temp = temporaryFor(target);
-  // A file of that name left by another process is removed only when no save
-  // holds it; then the temporary file is made new, locked until it is closed
-  // or the process ends (see removeIfLeftOver).
-  removeIfLeftOver(temp);
+  fs::path temp;
   int err = 0;
-  std::FILE* f = sys::createLockedFile(temp, err);
+  std::FILE* f = makeTemporaryBeside(target, temp, err);
+  if (err == kSlotBusy) return errcode::PermissionDenied;  // other games are saving beside it
   if (!f) {
     // No file can be made beside the slot: written in place, as the game
     // always did (a failure then loses the old game, as it always would).
@@ -196,10 +215,13 @@ int SequentialFiles::openOutputSafely(const std::string& name) {
   return 0;
 }
 
+// The slot itself is locked while it is written in place: a lock another
+// game holds means it is writing this slot, and the save fails, as a file in
+// use by another program always made it fail, before anything is changed.
 int SequentialFiles::openInPlace(const std::string& path) {
-  // The slot was seen to be a regular file (or none) just before.
   int err = 0;
-  std::FILE* f = sys::openForWriting(path, err);
+  std::FILE* f = sys::openLockedInPlace(path, err);
+  if (!f && (err == ENOSPC || err == EFBIG)) return writeError(err);  // emptying the slot failed
   if (!f) return openError(err, path, false);
   file_ = f;
   mode_ = Mode::Output;

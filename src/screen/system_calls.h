@@ -35,12 +35,20 @@ int checkWritable(const std::filesystem::path& path);
 // (EEXIST otherwise); null with `error` on failure.
 std::FILE* createNewFile(const std::filesystem::path& path, int& error);
 
-// Like createNewFile, and the file is locked until it is closed or the process
-// ends however it ends: a save's temporary file, which isLockedBySomeone then
-// tells apart from one a killed save left.
+// Like createNewFile, and the file is locked from the moment it is made until
+// it is closed or the process ends however it ends: a save's temporary file,
+// which removeIfUnlocked then tells apart from one a killed save left. EBUSY
+// when another game's clean-up took the new file in the moment it was made
+// (it is theirs to remove; another name is to be tried).
 std::FILE* createLockedFile(const std::filesystem::path& path, int& error);
-// True while a process holds the lock of createLockedFile on `path`.
-bool isLockedBySomeone(const std::filesystem::path& path);
+// Removes the regular file `path` when no process holds its lock: the very
+// file locked, never one put in its name meanwhile. A file whose lock cannot
+// be tried at all (no locks on its file system) stays.
+void removeIfUnlocked(const std::filesystem::path& path);
+// An existing or new file opened for writing in place, locked, then emptied;
+// EACCES when another game holds its lock (it is writing it), EISDIR when it
+// is not a regular file. Null with `error` on failure, nothing changed.
+std::FILE* openLockedInPlace(const std::filesystem::path& path, int& error);
 
 // Every byte written to `file` is on the disk; an errno value otherwise.
 int flushToDisk(std::FILE* file);

@@ -52,6 +52,19 @@ int checkWritable(const fs::path& path) {
 
 namespace {
 
+// The open file `fd` still has the name `path`: nobody removed or replaced it.
+bool stillNamed(int fd, const fs::path& path) {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Made only where no file has its name (O_EXCL), so two games never share
+// one, even with the same process number (each in a PID namespace of its
+// own, or on two machines sharing the folder). A clean-up by another game may
+// see the new file in the moment before it is locked: then it holds the lock,
+// or has removed the file.
 std::FILE* createFile(const fs::path& path, bool locked, int& error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -59,7 +72,14 @@ std::FILE* createFile(const fs::path& path, bool locked, int& error) {
     return nullptr;
   }
   // The lock goes with the descriptor, so with the process however it ends.
-  if (locked) ::flock(fd, LOCK_EX | LOCK_NB);
+  if (locked) {
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (taken || !stillNamed(fd, path)) {
+      ::close(fd);  // whoever holds it removes it
+      error = EBUSY;
+      return nullptr;
+    }
+  }
   std::FILE* f = ::fdopen(fd, "wb");
   if (!f) {
     error = errno;
@@ -81,12 +101,35 @@ void syncFolder(const fs::path& folder) {
 std::FILE* createNewFile(const fs::path& path, int& error) { return createFile(path, false, error); }
 std::FILE* createLockedFile(const fs::path& path, int& error) { return createFile(path, true, error); }
 
-bool isLockedBySomeone(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+void removeIfUnlocked(const fs::path& path) {
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path)) ::unlink(path.c_str());
   ::close(fd);
-  return held;
+}
+
+std::FILE* openLockedInPlace(const fs::path& path, int& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
+  struct stat st {};
+  error = 0;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    error = EISDIR;
+  else if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    error = EACCES;
+  else if (::ftruncate(fd, 0) != 0)
+    error = errno;
+  std::FILE* f = error == 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (!f) {
+    if (error == 0) error = errno;
+    ::close(fd);
+  }
+  return f;
 }
 
 int flushToDisk(std::FILE* file) {

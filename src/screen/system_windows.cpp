@@ -60,11 +60,12 @@ std::FILE* streamOf(HANDLE handle, const fs::path& path, int& error) {
   return f;
 }
 
+// CREATE_NEW fails when the file exists. Others may only read it while it is
+// open, so no clean-up of leftovers can open it to remove it, not even in the
+// moment before it is locked.
 std::FILE* createFile(const fs::path& path, bool locked, int& error) {
-  // Others may read it, and the clean-up of leftovers may remove it, while it
-  // is written; CREATE_NEW fails when the file exists.
-  const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     error = errnoOf(::GetLastError());
     return nullptr;
@@ -155,18 +156,60 @@ int checkWritable(const fs::path& path) {
 std::FILE* createNewFile(const fs::path& path, int& error) { return createFile(path, false, error); }
 std::FILE* createLockedFile(const fs::path& path, int& error) { return createFile(path, true, error); }
 
-bool isLockedBySomeone(const fs::path& path) {
+// Opened for writing and removal, which a save that still writes the file
+// does not share; then locked, and removed through the handle itself, so the
+// file removed is the one locked. A link is not followed.
+void removeIfUnlocked(const fs::path& path) {
   const HANDLE handle =
-      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  // A file that cannot even be opened for reading is being written.
-  if (handle == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_SHARING_VIOLATION;
+      ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return;
+  FILE_ATTRIBUTE_TAG_INFO kind{};
   OVERLAPPED at{};
-  const bool held =
-      !::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &at);
-  if (!held) ::UnlockFileEx(handle, 0, MAXDWORD, MAXDWORD, &at);
+  if (::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &kind, sizeof kind) &&
+      !(kind.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+      ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &at)) {
+    FILE_DISPOSITION_INFO remove{TRUE};
+    ::SetFileInformationByHandle(handle, FileDispositionInfo, &remove, sizeof remove);
+  }
   ::CloseHandle(handle);
-  return held;
+}
+
+// Another game writing the slot in place holds it open for writing, unshared:
+// the open fails with a sharing violation, told as EACCES.
+std::FILE* openLockedInPlace(const fs::path& path, int& error) {
+  std::error_code ec;
+  if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+    error = EISDIR;
+    return nullptr;
+  }
+  const HANDLE handle =
+      ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = errnoOf(::GetLastError());
+    return nullptr;
+  }
+  OVERLAPPED at{};
+  if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &at)) {
+    error = EACCES;
+    ::CloseHandle(handle);
+    return nullptr;
+  }
+  if (!::SetEndOfFile(handle)) {
+    error = errnoOf(::GetLastError());
+    ::CloseHandle(handle);
+    return nullptr;
+  }
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  std::FILE* f = fd < 0 ? nullptr : ::_fdopen(fd, "wb");
+  if (!f) {
+    error = EIO;
+    if (fd < 0)
+      ::CloseHandle(handle);
+    else
+      ::_close(fd);
+  }
+  return f;
 }
 
 int flushToDisk(std::FILE* file) {

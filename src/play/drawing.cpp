@@ -48,10 +48,20 @@ constexpr Stroke kRobotNose[] = {
 
 // Anchored where the hull ends. Grey block with five white exhaust slots.
 constexpr Stroke kEngineBlock[] = {
-    filledBox({0, -30}, {80, 30}, kDark), filledBox({1, -29}, {79, 29}, kGrey), box({80, -26}, {20, -20}, kDark),
-    fill({60, -23}, kWhite, kDark),       box({80, -16}, {20, -10}, kDark),     fill({60, -13}, kWhite, kDark),
-    box({80, -5}, {20, 5}, kDark),        fill({60, 0}, kWhite, kDark),         box({80, 16}, {20, 10}, kDark),
-    fill({60, 13}, kWhite, kDark),        box({80, 26}, {20, 20}, kDark),       fill({60, 23}, kWhite, kDark),
+    // The block, edged in dark grey.
+    filledBox({0, -30}, {80, 30}, kDark),
+    filledBox({1, -29}, {79, 29}, kGrey),
+    // The slots from top to bottom, each outlined and filled white.
+    box({80, -26}, {20, -20}, kDark),
+    fill({60, -23}, kWhite, kDark),
+    box({80, -16}, {20, -10}, kDark),
+    fill({60, -13}, kWhite, kDark),
+    box({80, -5}, {20, 5}, kDark),
+    fill({60, 0}, kWhite, kDark),
+    box({80, 16}, {20, 10}, kDark),
+    fill({60, 13}, kWhite, kDark),
+    box({80, 26}, {20, 20}, kDark),
+    fill({60, 23}, kWhite, kDark),
 };
 
 // One retro thruster: tube, round housing, nozzle line and two brackets.
@@ -74,8 +84,13 @@ constexpr Stroke kRetroThruster[] = {
 
 // Anchored where the hull ends: two struts and three thrusters.
 constexpr Stroke kRetros[] = {
-    filledBox({20, -31}, {60, -45}, kDark), filledBox({20, 31}, {60, 45}, kDark), part(kRetroThruster, {0, 0}),
-    part(kRetroThruster, {0, -45}),         part(kRetroThruster, {0, 45}),
+    // The struts above and below the engine block.
+    filledBox({20, -31}, {60, -45}, kDark),
+    filledBox({20, 31}, {60, 45}, kDark),
+    // The thrusters: on the middle line, then above and below.
+    part(kRetroThruster, {0, 0}),
+    part(kRetroThruster, {0, -45}),
+    part(kRetroThruster, {0, 45}),
 };
 
 // The pods, anchored at the middle of their place on the hull.

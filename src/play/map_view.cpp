@@ -22,9 +22,14 @@ constexpr Stroke kSpacePortCross[] = {
 
 // The warper: a grey cross with a round white middle ringed in grey.
 constexpr Stroke kWarper[] = {
-    line({-6, -6}, {6, 6}, Colour::LightGrey), line({-6, 6}, {6, -6}, Colour::LightGrey),
-    ellipse({0, 0}, 3, Colour::White, 1),      fill({0, 0}, Colour::White, Colour::White),
-    ellipse({0, 0}, 3, Colour::LightGrey, 1),  fill({0, 0}, Colour::White, Colour::LightGrey),
+    // The cross from corner to corner of its cell.
+    line({-6, -6}, {6, 6}, Colour::LightGrey),
+    line({-6, 6}, {6, -6}, Colour::LightGrey),
+    // The middle: filled white within a white ring, then ringed in grey.
+    ellipse({0, 0}, 3, Colour::White, 1),
+    fill({0, 0}, Colour::White, Colour::White),
+    ellipse({0, 0}, 3, Colour::LightGrey, 1),
+    fill({0, 0}, Colour::White, Colour::LightGrey),
 };
 
 struct CellCentre {

@@ -12,6 +12,7 @@
 #include "play/drawing.h"
 #include "play/error_handler.h"
 #include "play/key_readers.h"
+#include "play/layout.h"
 #include "play/save_menu.h"
 #include "rules/new_game.h"
 #include "rules/ship_rules.h"
@@ -137,15 +138,25 @@ void showPlayerOneMirror(Game& g) {
   g.screen.putBlock(17, 16, p.portPicture[1], PutAction::Pset);
 }
 
+// The title over the starfield, each line at its row and column.
+struct TitleLine {
+  int row, column;
+  const char* text;
+};
+constexpr TitleLine kTitleLines[] = {
+    {5, 30, "Vastaron v1.00"},
+    {7, 32, "Two Fleets"},
+    {layout::kPromptRow, 27, "Press any key to continue..."},
+};
+
 void showTitleScreen(Game& g) {
   Screen& s = g.screen;
   drawStarfield(g);
-  s.locate(5, 30);
-  s.printText("Vastaron v1.00");
-  s.locate(7, 32);
-  s.printText("Two Fleets");
-  s.locate(23, 27);
-  s.printText("Press any key to continue...");
+  for (const TitleLine& line : kTitleLines) {
+    s.locate(line.row, line.column);
+    s.printText(line.text);
+  }
+  // A human-flown trader with two cargo pods, a laser and a missile pod.
   drawShipPicture(s, 3, kCargoPod, kCargoPod, kLaserPod, kMissilePod, kNoRetros, 0);
 }
 

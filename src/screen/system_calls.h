@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 
 namespace vastaron::sys {
@@ -59,9 +58,6 @@ int closeAndReplace(std::FILE* file, const std::filesystem::path& temp, const st
 
 // The running process's number, which names its temporary files.
 long processId();
-
-// `when` in the local time zone.
-std::tm localTime(std::time_t when);
 
 // The running program's own file; empty when the system cannot tell.
 std::filesystem::path programFile();

@@ -152,12 +152,6 @@ int closeAndReplace(std::FILE* file, const fs::path& temp, const fs::path& targe
 
 long processId() { return static_cast<long>(::getpid()); }
 
-std::tm localTime(std::time_t when) {
-  std::tm local{};
-  ::localtime_r(&when, &local);
-  return local;
-}
-
 fs::path programFile() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);

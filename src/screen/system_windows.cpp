@@ -234,12 +234,6 @@ int closeAndReplace(std::FILE* file, const fs::path& temp, const fs::path& targe
 
 long processId() { return static_cast<long>(::GetCurrentProcessId()); }
 
-std::tm localTime(std::time_t when) {
-  std::tm local{};
-  ::localtime_s(&local, &when);
-  return local;
-}
-
 fs::path programFile() {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {

@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "platform/common/page_image.h"
-#include "screen/system_calls.h"
 
 namespace vastaron {
 namespace {
@@ -21,7 +20,12 @@ std::string screenshotStem(std::chrono::system_clock::time_point when) {
   using namespace std::chrono;
   const std::time_t seconds = system_clock::to_time_t(when);
   const auto millis = duration_cast<milliseconds>(when.time_since_epoch()).count() % 1000;
-  const std::tm local = sys::localTime(seconds);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &seconds);
+#else
+  localtime_r(&seconds, &local);
+#endif
   char stem[64];
   const std::size_t n = std::strftime(stem, sizeof stem, "vastaron-%Y%m%d-%H%M%S", &local);
   std::snprintf(stem + n, sizeof stem - n, "-%03d", static_cast<int>(millis < 0 ? millis + 1000 : millis));

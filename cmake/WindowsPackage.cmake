@@ -21,10 +21,18 @@ if(VASTARON_WINDOW)
   install(TARGETS vastaron_window RUNTIME DESTINATION .)
 endif()
 install(FILES data/VASTARON.DAT DESTINATION .)
-# The DLLs copied beside the programs when they were built.
+# The DLLs copied beside the programs when they were built, stripped of their
+# debugging symbols as the programs are.
 install(CODE "
   file(GLOB _dlls \"${CMAKE_CURRENT_BINARY_DIR}/*.dll\")
   file(INSTALL \${_dlls} DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
+  file(GLOB _installed \"\${CMAKE_INSTALL_PREFIX}/*.dll\")
+  foreach(_dll \${_installed})
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${_dll}\" RESULT_VARIABLE _stripped)
+    if(NOT _stripped EQUAL 0)
+      message(FATAL_ERROR \"\${_dll} could not be stripped\")
+    endif()
+  endforeach()
 ")
 
 set(CPACK_GENERATOR ZIP)

@@ -144,7 +144,11 @@ std::FILE* openForWriting(const fs::path& path, int& error) {
   return f;
 }
 
+// A read-only file is refused as Windows refuses to open it for writing (wine
+// run by root would open it).
 int checkWritable(const fs::path& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return EACCES;
   const HANDLE handle =
       ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -26,7 +26,7 @@ SdlHost::SdlHost(Screen& screen, KeyJournal& journal, SdlHostOptions options)
     : screen_(screen), journal_(journal), options_(std::move(options)) {
   const char* ready = std::getenv("VASTARON_READY");
   announceReady_ = ready && std::strcmp(ready, "1") == 0;
-  if (const char* log = std::getenv("VASTARON_KEYLOG"); log && *log) keyLog_.file = std::fopen(log, "a");
+  if (const char* log = std::getenv("VASTARON_KEYLOG"); log && *log) keyLog_.file = std::fopen(log, "ab");
   if (keyLog_.file) journal_.addListener(keyLog_);
   openWindow();
   audioAvailable_ = options_.audio;

@@ -20,14 +20,19 @@ file(GLOB _gcc_dirs LIST_DIRECTORIES true /usr/lib/gcc/${VASTARON_WINDOWS_HOST}/
 list(APPEND VASTARON_WINDOWS_DLL_PATH ${_gcc_dirs})
 list(REMOVE_DUPLICATES VASTARON_WINDOWS_DLL_PATH)
 
-# vastaron_windows_dlls(TARGET): after each build of TARGET, the DLLs it
-# imports (and theirs, in turn) are copied beside it.
+# vastaron_windows_dlls(TARGET): TARGET carries the manifest, and after each
+# build of it the DLLs it imports (and theirs, in turn) are copied beside it.
 function(vastaron_windows_dlls target)
+  target_sources(${target} PRIVATE "${VASTARON_WINDOWS_RESOURCES}")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tools/windows-dlls.sh" copy "$<TARGET_FILE_DIR:${target}>"
             "$<TARGET_FILE:${target}>" ${VASTARON_WINDOWS_DLL_PATH}
     VERBATIM)
 endfunction()
+
+# The application manifest every program carries (packaging/windows).
+enable_language(RC)
+set(VASTARON_WINDOWS_RESOURCES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/vastaron.rc")
 
 # GoogleTest for the tests, from the sources Debian's googletest package keeps.
 function(vastaron_windows_gtest)

@@ -2,7 +2,8 @@
 # The Windows programs (build-windows/, cmake --workflow --preset windows)
 # under wine, against this machine's own build:
 #   same    the same seed and keys give byte-identical pictures, screen text,
-#           state, saved games and records under wine and on Linux;
+#           state, saved games and records under wine (in a folder whose name
+#           has a space) and on Linux;
 #   saves   a game saved under wine restores on Linux and plays on to the same
 #           end as there, and the other way round;
 #   net     a network game between a wine player and a Linux player, either
@@ -77,19 +78,20 @@ RESTORE_KEYS='  {F1}5 0000Q0000Q21  0000Q0000Q'
 case "$MODE" in
   same)
     for seed in 1 4242; do
+      # The Windows side's folder has a space in its name.
+      wine_dir="$WORK/wine $seed"
       run_linux "$WORK/linux-$seed" --seed "$seed" --record "$WORK/linux-$seed/game.rec" --keys "$ALL_KEYS"
-      run_wine "$WORK/wine-$seed" --seed "$seed" --record "$(windows_path "$WORK/wine-$seed/game.rec")" \
-        --keys "$ALL_KEYS"
-      same_files "$WORK/linux-$seed" "$WORK/wine-$seed" screen.png screen.txt state.sav VASTARON.SV1 game.rec
+      run_wine "$wine_dir" --seed "$seed" --record "$(windows_path "$wine_dir/game.rec")" --keys "$ALL_KEYS"
+      same_files "$WORK/linux-$seed" "$wine_dir" screen.png screen.txt state.sav VASTARON.SV1 game.rec
       # What each says at the end (the files it names aside) is the same.
       said() { grep '^ended: ' "$1" | tr -d '\r'; }
       [ -n "$(said "$WORK/linux-$seed/stdout")" ] || fail "no end line: $(cat "$WORK/linux-$seed/stdout")"
-      [ "$(said "$WORK/linux-$seed/stdout")" = "$(said "$WORK/wine-$seed/stdout")" ] \
-        || fail "the runs end differently: $(cat "$WORK/linux-$seed/stdout" "$WORK/wine-$seed/stdout")"
+      [ "$(said "$WORK/linux-$seed/stdout")" = "$(said "$wine_dir/stdout")" ] \
+        || fail "the runs end differently: $(cat "$WORK/linux-$seed/stdout" "$wine_dir/stdout")"
       echo "ok: seed $seed gives the same picture, text, state, saved game and record under wine"
     done
     # The record made under wine replays on Linux to the same end.
-    run_linux "$WORK/replayed" --replay "$WORK/wine-1/game.rec"
+    run_linux "$WORK/replayed" --replay "$WORK/wine 1/game.rec"
     same_files "$WORK/linux-1" "$WORK/replayed" screen.png state.sav
     echo "ok: a record made under wine replays on Linux"
     ;;

@@ -10,9 +10,10 @@
 #           one hosting, ends with the same files on both sides as one
 #           program typing every key;
 #   window  the window under wine and Xvfb, started through vastaron.exe with
-#           a game folder whose name has a space: it shows the title, takes
-#           keys, saves a screenshot with F12 and closes with Alt+F4, status
-#           0, without Alt+F4 being a volume key;
+#           a game folder whose name has a space and ends in a backslash (the
+#           hand-over must quote both as Windows reads them back): it shows
+#           the title, takes keys, saves a screenshot with F12 and closes
+#           with Alt+F4, status 0, without Alt+F4 being a volume key;
 #   zip     the zip: one flat folder with both programs, the picture file, the
 #           texts and every DLL the programs import beyond Windows' own (read
 #           from the import tables; wine's own DLLs would hide one missing),
@@ -165,7 +166,7 @@ case "$MODE" in
     RUN=window
     : >"$WORK/window.keys"
     VASTARON_READY=1 VASTARON_KEYLOG="$(windows_path "$WORK/window.keys")" SDL_AUDIODRIVER=dummy \
-      "$WINE" "$WIN/vastaron.exe" --seed 5 --dir "$(windows_path "$games")" >"$WORK/window.out" 2>"$WORK/window.err" &
+      "$WINE" "$WIN/vastaron.exe" --seed 5 --dir "$(windows_path "$games")\\" >"$WORK/window.out" 2>"$WORK/window.err" &
     GAME_PID=$!
     for _ in $(seq 1 600); do
       grep -q '^vastaron: ready' "$WORK/window.out" 2>/dev/null && break

@@ -20,19 +20,33 @@ file(GLOB _gcc_dirs LIST_DIRECTORIES true /usr/lib/gcc/${VASTARON_WINDOWS_HOST}/
 list(APPEND VASTARON_WINDOWS_DLL_PATH ${_gcc_dirs})
 list(REMOVE_DUPLICATES VASTARON_WINDOWS_DLL_PATH)
 
-# vastaron_windows_dlls(TARGET): TARGET carries the manifest, and after each
-# build of it the DLLs it imports (and theirs, in turn) are copied beside it.
+# vastaron_windows_dlls(TARGET): TARGET carries the manifest (unless ICON
+# says it has the programs' resources), and after each build of it the DLLs
+# it imports (and theirs, in turn) are copied beside it.
 function(vastaron_windows_dlls target)
-  target_sources(${target} PRIVATE "${VASTARON_WINDOWS_RESOURCES}")
+  if(NOT ARGN STREQUAL "ICON")
+    target_sources(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/manifest.rc")
+  endif()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tools/windows-dlls.sh" copy "$<TARGET_FILE_DIR:${target}>"
             "$<TARGET_FILE:${target}>" ${VASTARON_WINDOWS_DLL_PATH}
     VERBATIM)
 endfunction()
 
-# The application manifest every program carries (packaging/windows).
+# The application manifest every program carries, and the game's two
+# programs their icon too (packaging/windows; the icon is drawn in
+# cmake/WindowsPackage.cmake).
 enable_language(RC)
-set(VASTARON_WINDOWS_RESOURCES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/vastaron.rc")
+set(VASTARON_WINDOWS_ICON "${CMAKE_BINARY_DIR}/vastaron.ico")
+set(VASTARON_WINDOWS_MANIFEST "${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/vastaron.manifest")
+configure_file(packaging/windows/vastaron.rc.in "${CMAKE_BINARY_DIR}/vastaron.rc" @ONLY)
+set_source_files_properties("${CMAKE_BINARY_DIR}/vastaron.rc" PROPERTIES OBJECT_DEPENDS "${VASTARON_WINDOWS_ICON}")
+
+# vastaron_windows_program(TARGET): one of the game's programs, with its icon.
+function(vastaron_windows_program target)
+  target_sources(${target} PRIVATE "${CMAKE_BINARY_DIR}/vastaron.rc")
+  vastaron_windows_dlls(${target} ICON)
+endfunction()
 
 # GoogleTest for the tests, from the sources Debian's googletest package keeps.
 function(vastaron_windows_gtest)

@@ -14,8 +14,8 @@
 #           hand-over must quote both as Windows reads them back): it shows
 #           the title, takes keys, saves a screenshot with F12 and closes
 #           with Alt+F4, status 0, without Alt+F4 being a volume key;
-#   zip     the zip: one flat folder with both programs, the picture file, the
-#           texts and every DLL the programs import beyond Windows' own (read
+#   zip     the zip: one flat folder with both programs (each with its icon
+#           and manifest), the picture file, the texts and every DLL the programs import beyond Windows' own (read
 #           from the import tables; wine's own DLLs would hide one missing),
 #           and the unpacked game plays a whole headless game.
 # Usage: tools/windows-test.sh MODE LINUX-BUILD-DIR
@@ -218,6 +218,10 @@ case "$MODE" in
       [ -f "$folder/$f" ] || fail "the zip lacks $f"
     done
     "$ROOT/tools/windows-dlls.sh" check "$folder"
+    for exe in vastaron.exe vastaron-window.exe; do
+      wrestool -l "$folder/$exe" | grep -q 'type=group_icon' || fail "$exe has no icon"
+      wrestool -l "$folder/$exe" | grep -q -- '--type=24 ' || fail "$exe has no manifest"
+    done
     cmp -s "$folder/VASTARON.DAT" "$ROOT/data/VASTARON.DAT" || fail "the picture file differs"
     grep -q $'\r$' "$folder/README.txt" || fail "README.txt has no Windows line ends"
     # The unpacked game, alone in its folder, plays a whole game.

@@ -44,8 +44,9 @@ inline constexpr int kPanelStatusRow = 2;
 inline constexpr int kPanelMenuRow = 17;
 inline constexpr int kPanelDistanceRow = 23;
 
-// Full-screen pages: hazards and errors are told on the top row, and
-// "Press any key to continue..." and the shipyard's prompts stand on row 23.
+// Messages: hazards and run-time errors are told on the top row of whatever
+// screen is shown; the title's and the overview's "Press any key to
+// continue..." stands on row 23.
 inline constexpr int kMessageRow = 1;
 inline constexpr int kPromptRow = 23;
 

@@ -148,5 +148,43 @@ TEST(NetSession, AHostCutsOffAPeerClaimingAPollItsGameCannotHaveReached) {
   }
 }
 
+// Watchers come in up to the host's limit; the next is told there is no
+// room, and one that leaves makes room again.
+TEST(NetSession, WatchersComeInUpToTheHostsLimit) {
+  testing::MemoryLink link;
+  SessionSettings s;
+  s.side = Side::host;
+  s.code = "SESSION1";
+  s.maxWatchers = 2;
+  s.peerWait = std::chrono::milliseconds(0);
+  NetSession host(link, s, nullptr);
+  KeyJournal journal;
+  host.attach(journal);
+  for (int c = 1; c <= 3; ++c) {
+    link.open(c);
+    link.line(c, "vastaron-net 2 " + kVersion + " watch SESSION1");
+  }
+  link.drop(1);
+  link.open(4);
+  link.line(4, "vastaron-net 2 " + kVersion + " watch SESSION1");
+  Screen screen;
+  Game game(screen);
+  // One poll takes the lines in; no player 2 comes, so the headless game ends there.
+  host.wrap([&](Game&) {
+    std::vector<std::string> keys;
+    host.nextKeyDue(JournalPoll{1, 0});
+    try {
+      host.keysAt(JournalPoll{1, 0}, keys);
+    } catch (const ProgramEnd&) {
+    }
+  })(game);
+  for (int c : {2, 4}) {
+    ASSERT_FALSE(link.sent[c].empty()) << c;
+    EXPECT_EQ(link.sent[c][0].rfind("welcome 2 ", 0), 0u) << link.sent[c][0];
+  }
+  EXPECT_EQ(link.sent[3], std::vector<std::string>{"refused no room for another watcher"});
+  EXPECT_TRUE(link.closed(3));
+}
+
 }  // namespace
 }  // namespace vastaron::net

@@ -23,6 +23,7 @@
 #include "platform/headless/headless_run.h"
 #include "platform/net/net_play.h"
 #ifdef VASTARON_WINDOW_PROGRAM
+#include "platform/sdl/window_message.h"
 #include "platform/sdl/window_run.h"
 #elif defined(VASTARON_HAVE_WINDOW)
 #include <unistd.h>
@@ -66,6 +67,10 @@ std::optional<int> prepareNetwork(const vastaron::Options& options, const std::s
   network = net::startNetworkPlay(r, std::cout, problem);
   if (network) return std::nullopt;
   std::cerr << "vastaron: " << problem << "\n";
+#ifdef VASTARON_WINDOW_PROGRAM
+  // The window's player may have started it without a terminal.
+  if (!options.headless) showWindowMessage("The network game could not start.\n\n" + problem);
+#endif
   return kExitFailure;
 }
 

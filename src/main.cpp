@@ -23,6 +23,7 @@
 #include "platform/headless/headless_run.h"
 #include "platform/net/net_play.h"
 #ifdef VASTARON_WINDOW_PROGRAM
+#include "platform/sdl/window_message.h"
 #include "platform/sdl/window_run.h"
 #elif defined(VASTARON_HAVE_WINDOW)
 #include "screen/system_calls.h"
@@ -44,6 +45,8 @@ std::optional<int> prepareNetwork(const vastaron::Options& options, const std::s
   using namespace vastaron;
   if (!options.host && !options.join && !options.watch) {
     if (options.code) return usageError("--code needs --host, --join or --watch");
+    if (!options.allowOrigins.empty() || options.maxWatchers)
+      return usageError("--allow-origin and --max-watchers need --host");
     return std::nullopt;
   }
   net::NetRequest r;
@@ -56,12 +59,18 @@ std::optional<int> prepareNetwork(const vastaron::Options& options, const std::s
   r.seed = options.seed ? *options.seed : options.headless ? 1 : seedFromTimeOfDay();
   r.headless = options.headless;
   r.gameDirectory = gameDirectory;
+  r.origins = options.allowOrigins;
+  if (options.maxWatchers) r.maxWatchers = *options.maxWatchers;
   std::string problem;
   if (!net::checkRequest(r, problem)) return usageError(problem);
   if (!start) return std::nullopt;
   network = net::startNetworkPlay(r, std::cout, problem);
   if (network) return std::nullopt;
   std::cerr << "vastaron: " << problem << "\n";
+#ifdef VASTARON_WINDOW_PROGRAM
+  // The window's player may have started it without a terminal.
+  if (!options.headless) showWindowMessage("The network game could not start.\n\n" + problem);
+#endif
   return kExitFailure;
 }
 

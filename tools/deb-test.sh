@@ -83,6 +83,7 @@ for f in "$GAME" "$WINDOW" /usr/share/vastaron/VASTARON.DAT "$DESKTOP" "$metainf
 done
 grep -qx "Exec=$GAME" "$DESKTOP" || fail "the desktop entry does not start $GAME"
 grep -qx "Icon=$APP_ID" "$DESKTOP" || fail "the desktop entry's icon is not $APP_ID"
+grep -qx "StartupWMClass=$(basename "$WINDOW")" "$DESKTOP" || fail "the desktop entry does not name the window's class"
 grep -q "<id>$APP_ID</id>" "$metainfo" || fail "the metainfo file's id is not $APP_ID"
 grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo" \
   || fail "the metainfo file does not launch $APP_ID.desktop"

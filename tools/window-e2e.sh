@@ -20,7 +20,7 @@
 #    under a window manager, --fullscreen, F11 and Alt+Enter switch fullscreen;
 #  - without --dir the saved games of before in the current directory are
 #    pointed out once, screenshots go to the pictures folder, the window has
-#    its icon, F3/F4/F5 are the window's sound keys and the title shows what
+#    its icon and the class its desktop entry names, F3/F4/F5 are the window's sound keys and the title shows what
 #    they did for a few seconds, the title tells the turn and the options
 #    box, and the settings changed in play (size, sound) are kept in the
 #    config folder while the command line's are not; a broken settings file
@@ -366,6 +366,10 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 [ "$has_icon" = 1 ] || fail "the window has no icon"
+# Desktops tie the window to its desktop entry by its class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$ROOT/packaging/vastaron.desktop.in")
+xprop -id "$WID" WM_CLASS | grep -q "\"$wm_class\"" \
+  || fail "the window's class is not the desktop entry's $wm_class: $(xprop -id "$WID" WM_CLASS)"
 title_is "Vastaron"
 xdotool key F3 F4 F4 F5 space
 expect_keys 1

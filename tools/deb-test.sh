@@ -34,7 +34,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/vastaron-deb.XXXXXX")
 installed=0
 cleanup() {
   if [ "$installed" = 1 ]; then
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q vastaron >/dev/null </dev/null || true
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 remove -y -q vastaron >/dev/null </dev/null || true
   fi
   rm -rf "$WORK"
 }
@@ -69,7 +69,7 @@ case "$APP_ID" in example.* | *.example.* | *.example) fail "the AppStream id '$
 DESKTOP=/usr/share/applications/$APP_ID.desktop
 
 installed=1
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" </dev/null >"$WORK/apt.log" 2>&1 \
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q "$deb" </dev/null >"$WORK/apt.log" 2>&1 \
   || { cat "$WORK/apt.log" >&2; fail "apt-get could not install the package"; }
 echo "ok: installed with apt-get"
 
@@ -146,7 +146,7 @@ cmp -s "$WORK/map/screen.png" "$WORK/map-build/screen.png" || fail "the installe
 echo "ok: the installed program finds its installed picture file and reaches the title from another directory"
 "$GAME" --version
 
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q vastaron >/dev/null </dev/null
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 remove -y -q vastaron >/dev/null </dev/null
 installed=0
 [ ! -e "$GAME" ] && [ ! -e /usr/share/vastaron/VASTARON.DAT ] && [ ! -e "$metainfo" ] || fail "removing the package left files"
 echo "ok: removed"

@@ -8,6 +8,8 @@
 // have the same process number. VASTARON_SAVE_RACE_PAIRS (and
 // VASTARON_SAVE_RACE_ROUNDS) make the counts large for a measured run (ctest
 // -L long); the unit run keeps them small.
+// POSIX only: fork and PID namespaces.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -280,3 +282,4 @@ TEST(SaveRace, PairsOfGamesSavingOneSlotAtOnce) {
 
 }  // namespace
 }  // namespace vastaron
+#endif

@@ -3,6 +3,8 @@
 // player meets them. Permissions mean nothing to root, so when the tests run
 // as root the program runs as another user ("nobody"); without one those
 // cases are skipped.
+// POSIX only: other users, fork and file-size limits.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -188,3 +190,4 @@ TEST(SaveSlotFiles, AFileSizeLimitIsAFullDiskNotAnEndedGame) {
 
 }  // namespace
 }  // namespace vastaron
+#endif

@@ -1,10 +1,7 @@
 // The settings file: read with Debian's inih, written by us in the same form.
 #include "platform/common/settings.h"
 
-#include <fcntl.h>
 #include <ini.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +14,7 @@
 #include <system_error>
 
 #include "platform/common/user_folders.h"
+#include "screen/system_calls.h"
 
 namespace vastaron {
 namespace {
@@ -136,17 +134,6 @@ std::string readSmallFile(const std::string& path, std::string& error) {
   return text.str();
 }
 
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // The settings a text holds; `badLine` the first line that is not one of a
 // settings file (then everything is at its default), or 0.
 Settings parseSettingsText(const std::string& text, const std::string& source, std::vector<std::string>& warnings,
@@ -185,15 +172,15 @@ std::string linkTarget(std::string path) {
 }
 
 // A new file beside `target` that is this write's alone: made only where no
-// file has its name, so two games writing at once never share one.
-int makeTemporaryFile(const std::string& target, std::string& temp) {
+// file has its name, so two games writing at once (even with the same
+// process number) never share one. Null with `error` set when none can be.
+std::FILE* makeTemporaryFile(const std::string& target, std::filesystem::path& temp, int& error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = target + ".new-" + std::to_string(::getpid()) + (attempt ? "." + std::to_string(attempt) : "");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    temp = target + ".new-" + std::to_string(sys::processId()) + (attempt ? "." + std::to_string(attempt) : "");
+    if (std::FILE* f = sys::createNewFile(temp, error)) return f;
+    if (error != EEXIST) return nullptr;
   }
-  errno = EEXIST;
-  return -1;
+  return nullptr;
 }
 
 }  // namespace
@@ -269,8 +256,8 @@ std::string settingsText(const Settings& s) {
 }
 
 std::string settingsPath() {
-  const std::string config = userConfigHome();
-  return config.empty() ? std::string() : config + "/vastaron/vastaron.ini";
+  const std::string folder = settingsFolder();
+  return folder.empty() ? std::string() : (std::filesystem::path(folder) / "vastaron.ini").string();
 }
 
 Settings loadSettings(const std::string& path, std::ostream& err) {
@@ -312,20 +299,27 @@ bool saveSettings(const std::string& path, const Settings& settings, std::string
     error = file.parent_path().string() + ": " + ec.message();
     return false;
   }
-  std::string temp;
-  const int fd = makeTemporaryFile(target, temp);
-  if (fd < 0) {
-    error = temp + ": " + std::strerror(errno);
+  fs::path temp;
+  int err = 0;
+  std::FILE* f = makeTemporaryFile(target, temp, err);
+  if (!f) {
+    error = temp.string() + ": " + std::strerror(err);
     return false;
   }
   // The new file keeps the old one's permissions (a file kept private stays so).
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-  const bool written = writeAll(fd, settingsText(settings)) && ::fsync(fd) == 0;
-  const int savedErrno = errno;
-  if (::close(fd) != 0 || !written || ::rename(temp.c_str(), target.c_str()) != 0) {
-    error = target + ": " + std::strerror(written ? errno : savedErrno);
-    ::unlink(temp.c_str());
+  if (const fs::file_status old = fs::status(file, ec); !ec && fs::exists(old))
+    fs::permissions(temp, old.permissions(), ec);
+  const std::string text = settingsText(settings);
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  err = written ? sys::flushToDisk(f) : errno;
+  if (!written || err != 0) {
+    std::fclose(f);
+    fs::remove(temp, ec);
+  } else {
+    err = sys::closeAndReplace(f, temp, target);
+  }
+  if (!written || err != 0) {
+    error = target + ": " + std::strerror(err ? err : EIO);
     return false;
   }
   return true;

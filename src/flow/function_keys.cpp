@@ -63,7 +63,7 @@ void requestSaveMenu(Game& g) {
   s.setPages(1, 1);
   s.setColor(kBoxColour);
   showConfirmationBox(s);
-  waitKey(g);
+  waitKey(g, WaitPlace::AutoOptions);
 }
 
 [[noreturn]] void restartProgram(Game& g) {
@@ -123,11 +123,11 @@ void showOptionsMenu(Game& g) {
   s.setPages(1, 1);
   s.setColor(kBoxColour);
   showOptionsBox(s);
-  const std::string key = readKeyFrom(g, "1590", true, WaitPlace::OptionsBox);
-  if (key == "5") requestSaveMenu(g);
-  if (key == "9") restartProgram(g);
+  const std::string key = readKeyFrom(g, WaitPlace::OptionsBox);
+  if (key == optionsKeys::AutoOptions) requestSaveMenu(g);
+  if (key == optionsKeys::Restart) restartProgram(g);
   // Quitting asks nothing and does not return to the text screen.
-  if (key == "0") throw ProgramEnd{ProgramEnd::Reason::Quit};
+  if (key == optionsKeys::Quit) throw ProgramEnd{ProgramEnd::Reason::Quit};
   interrupted.restore();
   cursor.restore();
 }

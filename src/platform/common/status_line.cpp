@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "play/wait_table.h"
 #include "screen/text_reader.h"
 
 namespace vastaron {
@@ -61,17 +62,13 @@ std::string StatusWatch::line(const Screen& screen, bool waiting) {
       pageText_ = lower(pageText(screen.visiblePage()));
     }
     in.pageAsksForKey = pageText_.find("key") != std::string::npos;
-    switch (screen.keyWait().place) {
-      case WaitPlace::OptionsBox:
-        in.wait = StatusWait::OptionsBox;
-        in.keys = screen.keyWait().accepts;
-        break;
-      // The waits any key ends: a message, the title, the overview, the end.
-      case WaitPlace::AnyKey:
-      case WaitPlace::Title:
-      case WaitPlace::Overview:
-      case WaitPlace::GameOver: in.wait = StatusWait::AnyKey; break;
-      default: break;
+    const KeyWait& wait = screen.keyWait();
+    // F1's box is drawn over the play screen: the title names its keys.
+    if (wait.place == WaitPlace::OptionsBox) {
+      in.wait = StatusWait::OptionsBox;
+      in.keys = listedKeys(wait.place);
+    } else if (waitEntry(wait.place).takes == Takes::AnyKey) {
+      in.wait = StatusWait::AnyKey;
     }
   }
   return note_.empty() ? statusLine(in) : statusLine(in) + " - " + note_;

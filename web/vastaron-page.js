@@ -92,6 +92,9 @@ var Module = (function () {
   // The status line the host makes: whose turn, the ship, the credits, and
   // what the game waits for when its screen does not say.
   module.vastaronTitle = function (title) { if (!gameEnded) document.title = title; };
+  // Whose turn it is and who is at the keyboard, in the bar.
+  const turnStatus = document.getElementById('turn');
+  module.vastaronTurn = function (turn) { if (!gameEnded) turnStatus.textContent = turn; };
 
   // The icon the host draws from the picture file.
   module.vastaronIcon = function (rgba, size) {
@@ -166,6 +169,7 @@ var Module = (function () {
     context.fillStyle = '#000';
     context.fillRect(0, 0, 640, 350);
     document.title = 'Vastaron - the game has ended';
+    turnStatus.textContent = '';
     document.getElementById('ended').style.display = 'flex';
     document.getElementById('again').focus();
   };

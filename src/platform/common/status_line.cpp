@@ -49,13 +49,23 @@ std::string statusLine(const StatusInputs& in) {
     line += " - options box waiting: " + spaced(in.keys);
   else if (in.wait == StatusWait::AnyKey && !in.pageAsksForKey)
     line += " - press a key";
+  if (!in.turn.empty()) line += " - " + in.turn;
   return line;
+}
+
+std::string turnLine(const StatusInputs& in, Seat seat) {
+  const GameState* s = in.state;
+  if (!s) return "";
+  if (seat != Seat::OnTurn || s->currentPlayer < 1 || s->currentPlayer > kPlayers) return in.turn;
+  const std::string player = "Player " + std::to_string(s->currentPlayer);
+  return in.turn.empty() ? player : player + ": " + in.turn;
 }
 
 std::string StatusWatch::line(const Screen& screen, bool waiting) {
   StatusInputs in;
   in.state = game_ ? &game_->state : nullptr;
   if (computer_) in.computer = computer_();
+  if (turn_) in.turn = turn_();
   if (waiting) {
     if (textStale_) {
       textStale_ = false;
@@ -72,6 +82,18 @@ std::string StatusWatch::line(const Screen& screen, bool waiting) {
     }
   }
   return note_.empty() ? statusLine(in) : statusLine(in) + " - " + note_;
+}
+
+std::string StatusWatch::turn(const Screen& screen) const {
+  StatusInputs in;
+  in.state = game_ ? &game_->state : nullptr;
+  if (turn_) in.turn = turn_();
+  return turnLine(in, seatNow(screen.keyWait(), screen.functionKeyRunning()));
+}
+
+void followComputer(StatusWatch& watch, const ComputerKeys& computer) {
+  watch.computerSays([&computer] { return computer.whoPlays(); });
+  watch.turnSays([&computer] { return computer.turnNote(); });
 }
 
 ProgramFunction followedBy(StatusWatch& watch, ProgramFunction program) {

@@ -66,6 +66,10 @@ EM_JS(void, web_title, (const char* title), {
   if (Module.vastaronTitle) Module.vastaronTitle(UTF8ToString(title));
 });
 
+EM_JS(void, web_turn, (const char* turn), {
+  if (Module.vastaronTurn) Module.vastaronTurn(UTF8ToString(turn));
+});
+
 EM_JS(void, web_icon, (const unsigned char* rgba, int size), {
   if (Module.vastaronIcon) Module.vastaronIcon(HEAPU8.subarray(rgba, rgba + size * size * 4), size);
 });
@@ -172,9 +176,15 @@ bool WebHost::present(const Screen& screen) {
 
 void WebHost::updateTitle(const Screen& screen, bool waiting) {
   std::string title = status_.line(screen, waiting);
-  if (title == title_) return;
-  title_ = std::move(title);
-  web_title(title_.c_str());
+  if (title != title_) {
+    title_ = std::move(title);
+    web_title(title_.c_str());
+  }
+  std::string turn = status_.turn(screen);
+  if (turn != turn_) {
+    turn_ = std::move(turn);
+    web_turn(turn_.c_str());
+  }
 }
 
 void WebHost::tone(float frequency, float ticks) { web_tone(frequency, static_cast<float>(ticks / kTicksPerSecond)); }

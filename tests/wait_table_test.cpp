@@ -87,13 +87,13 @@ TEST(WaitTable, SeatsOfTheWaits) {
     WaitPlace place;
     Seat seat;
   } cases[] = {
-      {WaitPlace::ActionMenu, Seat::OnTurn},       {WaitPlace::ShipName, Seat::OnTurn},
-      {WaitPlace::AnyKey, Seat::OnTurn},           {WaitPlace::Title, Seat::BetweenTurns},
-      {WaitPlace::Overview, Seat::BetweenTurns},   {WaitPlace::GameOver, Seat::BetweenTurns},
-      {WaitPlace::OptionsBox, Seat::WhoActed},     {WaitPlace::AutoOptions, Seat::WhoActed},
-      {WaitPlace::SaveMenu, Seat::WhoActed},       {WaitPlace::SaveSlot, Seat::WhoActed},
-      {WaitPlace::SaveResult, Seat::WhoActed},     {WaitPlace::LoadSlot, Seat::WhoActed},
-      {WaitPlace::LoadResult, Seat::WhoActed},     {WaitPlace::Line, Seat::WhoActed},
+      {WaitPlace::ActionMenu, Seat::OnTurn},     {WaitPlace::ShipName, Seat::OnTurn},
+      {WaitPlace::AnyKey, Seat::OnTurn},         {WaitPlace::Title, Seat::BetweenTurns},
+      {WaitPlace::Overview, Seat::BetweenTurns}, {WaitPlace::GameOver, Seat::BetweenTurns},
+      {WaitPlace::OptionsBox, Seat::WhoActed},   {WaitPlace::AutoOptions, Seat::WhoActed},
+      {WaitPlace::SaveMenu, Seat::WhoActed},     {WaitPlace::SaveSlot, Seat::WhoActed},
+      {WaitPlace::SaveResult, Seat::WhoActed},   {WaitPlace::LoadSlot, Seat::WhoActed},
+      {WaitPlace::LoadResult, Seat::WhoActed},   {WaitPlace::Line, Seat::WhoActed},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(seatNow(waitOn(c.place), false), c.seat) << waitPlaceName(c.place);

@@ -48,6 +48,7 @@ class StatusWatch {
  public:
   // The game that runs now (a host's program sets it), or null.
   void follow(const Game* game) { game_ = game; }
+  const Game* game() const { return game_; }
   // Who the computer plays, asked at every line.
   void computerSays(std::function<std::string()> who) { computer_ = std::move(who); }
   // Who is at the keyboard, asked at every line.

@@ -39,6 +39,7 @@ class WebHost : public Host {
   bool present(const Screen& screen);  // false when nothing changed
   void catchUp(const Screen& screen);
   void updateTitle(const Screen& screen, bool waiting);
+  void updateKeyBar(const Screen& screen);
   void syncSavesIfChanged();
   std::uint64_t savesFingerprint() const;
 
@@ -48,6 +49,7 @@ class WebHost : public Host {
   double nextYield_ = 0;            // while catching up: the browser's clock, in ms
   std::string title_;
   std::string turn_;
+  std::string keyBar_;              // the key bar's JSON last sent
   std::vector<std::string> typed_;  // the page's keys at this poll
   std::string saveDirectory_;
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};

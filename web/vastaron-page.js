@@ -299,6 +299,9 @@ var Module = (function () {
     input.addEventListener('keydown', (event) => { if (event.key === 'Enter') { event.preventDefault(); submit(); } });
     send.addEventListener('click', submit);
     keysBar.append(input, send);
+    // On a touch screen the phone's keyboard opens at once; a desktop's
+    // keyboard goes on typing into the game itself.
+    if (window.matchMedia('(pointer: coarse)').matches) input.focus();
   }
   module.vastaronKeyBar = function (json) {
     const bar = JSON.parse(json);
@@ -315,6 +318,11 @@ var Module = (function () {
     }
     fit();
   };
+  // A button clicked with a pointer hands the keyboard back to the game, so
+  // Space or Enter typed next is the game's, not a second press of the button.
+  keyBar.addEventListener('click', (event) => {
+    if (event.target instanceof HTMLButtonElement && event.detail > 0) canvas.focus({ preventScroll: true });
+  });
   for (const button of document.querySelectorAll('#fkeys button')) {
     button.addEventListener('click', () => {
       if (button.dataset.sound) changeSound(button.dataset.sound);

@@ -54,6 +54,8 @@ rules/new_game.cpp|seed = splitmix64(seed);\n|broken
 screen/random.cpp|std::uint64_t splitmix64(std::uint64_t& x) { return x; }\n|ok
 play/movement.cpp|float f = g.screen.random().next();  // not time(nullptr) nor rand()\n|ok
 play/panel.cpp|screen.runtime(3); tone.time(); ship->clock(2); Random& r = g.screen.random();\n|ok
+opponent/level.cpp|#include "flow/turn_loop.h"\nint pick = g.screen.rndInt(3);\n|broken
+rules/new_game.cpp|int pick = g.screen.rndInt(3);\n|ok
 platform/common/clock.cpp|#include <chrono>\nauto t = std::chrono::steady_clock::now(); int r = rand();\n|ok
 CASES
 

@@ -113,6 +113,12 @@ while IFS=: read -r file line text; do
   [ -n "${random_home[$file]+x}" ] && continue
   broken+=("$file:$line draws a random number outside screen/random.h: $text")
 done < <(uses "$random_use")
+# The computer player sees the state, never the game's stream: a draw of its
+# own would change every number the game draws after it.
+while IFS=: read -r file line text; do
+  [ "$(folder_of "$file")" = opponent ] || continue
+  broken+=("$file:$line draws from the game's random stream, which the computer player never reads: $text")
+done < <(uses "\\b(rnd|rndInt|randomize|random)[[:space:]]*\\(")
 
 if [ ${#broken[@]} -gt 0 ]; then
   echo "layering broken:"; printf '  %s\n' "${broken[@]}"; exit 1

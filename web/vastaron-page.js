@@ -333,7 +333,9 @@ var Module = (function () {
   // Keep the 4:3 shape at the largest size the window allows beside the bars.
   const bar = document.getElementById('bar');
   function fit() {
-    const w = Math.min(window.innerWidth, (window.innerHeight - bar.offsetHeight - keyBar.offsetHeight) * 4 / 3);
+    const beside = getComputedStyle(keyBar).flexDirection === 'column';
+    const w = beside ? Math.min(window.innerWidth - keyBar.offsetWidth, (window.innerHeight - bar.offsetHeight) * 4 / 3)
+                     : Math.min(window.innerWidth, (window.innerHeight - bar.offsetHeight - keyBar.offsetHeight) * 4 / 3);
     canvas.style.width = Math.floor(w) + 'px';
     canvas.style.height = Math.floor(w * 3 / 4) + 'px';
   }

@@ -419,6 +419,16 @@ try {
   await tap('{Enter}');
   await waitForText(page, 'S.S. Tapper', 'the name typed in the key bar');
   await tap('Q');
+  // On a phone the keys sit beside the picture held sideways, under it upright.
+  for (const [width, height, beside] of [[844, 390, true], [390, 844, false]]) {
+    await page.setViewportSize({ width, height });
+    await page.waitForTimeout(200);
+    const box = await page.evaluate(() => ({ picture: document.getElementById('screen').getBoundingClientRect().toJSON(),
+      keys: document.getElementById('keybar').getBoundingClientRect().toJSON() }));
+    if (beside ? box.keys.left < box.picture.right - 1 : box.keys.top < box.picture.bottom - 1)
+      throw new Error(`the key bar at ${width}x${height} is not ${beside ? 'beside' : 'under'} the picture: ${JSON.stringify(box)}`);
+  }
+  await page.setViewportSize({ width: 1280, height: 720 });
 
   // Against the computer (?computer=2): what is typed while it plays is
   // dropped, the bar says whose turn it is, and a save asked for from the

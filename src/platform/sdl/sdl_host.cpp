@@ -28,6 +28,7 @@ SdlHost::SdlHost(Screen& screen, KeyJournal& journal, SdlHostOptions options)
   announceReady_ = ready && std::strcmp(ready, "1") == 0;
   if (const char* log = std::getenv("VASTARON_KEYLOG"); log && *log) keyLog_.file = std::fopen(log, "ab");
   if (keyLog_.file) journal_.addListener(keyLog_);
+  if (const char* log = std::getenv("VASTARON_KEYBARLOG"); log && *log) keyBarLog_ = std::fopen(log, "ab");
   openWindow();
   audioAvailable_ = options_.audio;
   muted_ = options_.muted;
@@ -43,6 +44,7 @@ SdlHost::~SdlHost() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  if (keyBarLog_) std::fclose(keyBarLog_);
   if (keyLog_.file) {
     journal_.removeListener(keyLog_);
     std::fclose(keyLog_.file);

@@ -131,6 +131,9 @@ class SdlHost : public Host {
   void repeatHeldButton();
   // Where the picture and the bar stand in the window's drawable pixels.
   PictureAndBar placeIn(int w, int h) const;
+  // The window's drawable size in pixels.
+  void drawableSize(int& w, int& h);
+  void logKeyBar();
 
   // Presenting the picture (sdl_present.cpp).
   // Shows the visible page when its pixels changed since the last frame shown
@@ -180,6 +183,10 @@ class SdlHost : public Host {
   bool barDirty_ = true;
   SDL_Texture* barTexture_ = nullptr;
   std::optional<KeyBarButton> heldButton_;
+  // A hidden aid for testing the window: each bar shown is appended to the
+  // file named by VASTARON_KEYBARLOG, a button a line with the middle of its
+  // box in the window's points.
+  std::FILE* keyBarLog_ = nullptr;
   std::uint64_t nextRepeat_ = 0;
 
   std::vector<std::string> pendingKeys_;  // typed since the last poll

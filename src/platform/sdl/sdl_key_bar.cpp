@@ -33,7 +33,40 @@ void SdlHost::updateKeyBar() {
   barImage_ = drawKeyBar(barButtons_);
   barDirty_ = true;
   needsRender_ = true;
+  logKeyBar();
   if (heldButton_ && !keyBarButtonAt(barButtons_, heldButton_->box.x, heldButton_->box.y)) heldButton_.reset();
+}
+
+void SdlHost::drawableSize(int& w, int& h) {
+  w = h = 0;
+  if (renderer_) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  } else if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    w = surface->w, h = surface->h;
+  }
+}
+
+// One block a bar: "bar WAIT", then "LABEL<tab>KEY CODES<tab>X Y" a button
+// (the window's own keys as F2 and F3), then "end".
+void SdlHost::logKeyBar() {
+  if (!keyBarLog_) return;
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  drawableSize(pw, ph);
+  if (pw <= 0 || ph <= 0) return;
+  const FitRect bar = placeIn(pw, ph).bar;
+  std::fprintf(keyBarLog_, "bar %s\n", std::string(waitPlaceName(screen_.keyWait().place)).c_str());
+  for (const KeyBarButton& b : barButtons_) {
+    std::string codes;
+    for (const char c : b.key) codes += (codes.empty() ? "" : " ") + std::to_string(static_cast<unsigned char>(c));
+    if (b.action == KeyBarAction::Computer) codes = "F2";
+    if (b.action == KeyBarAction::Sound) codes = "F3";
+    const int x = bar.x + (b.box.x + b.box.w / 2) * bar.w / kKeyBarWidth;
+    const int y = bar.y + (b.box.y + b.box.h / 2) * bar.h / kKeyBarHeight;
+    std::fprintf(keyBarLog_, "%s\t%s\t%d %d\n", b.label.c_str(), codes.c_str(), x * ww / pw, y * wh / ph);
+  }
+  std::fputs("end\n", keyBarLog_);
+  std::fflush(keyBarLog_);
 }
 
 void SdlHost::handleMouseDown(int x, int y) {
@@ -41,11 +74,7 @@ void SdlHost::handleMouseDown(int x, int y) {
   // The mouse is in the window's points; the drawing may have more pixels.
   int ww = 0, wh = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  if (renderer_) {
-    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  } else if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
-    pw = surface->w, ph = surface->h;
-  }
+  drawableSize(pw, ph);
   if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0) return;
   x = x * pw / ww, y = y * ph / wh;
   const PictureAndBar placed = placeIn(pw, ph);

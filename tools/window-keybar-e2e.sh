@@ -9,7 +9,7 @@
 #  - at the map cursor a click on a cell delivers the arrow keys that step the
 #    cursor there, and the window then shows the cursor where the headless run
 #    with those keys has it;
-#  - all of it through the window's own pixels and through SDL's renderer.
+#  - all of it through the window's own pixels and through SDL's GL renderer.
 # Usage: tools/window-keybar-e2e.sh [BUILD-DIR]   (default: build)
 set -euo pipefail
 
@@ -51,8 +51,8 @@ expect_screen() {
 BAR_LOG="$WORK/bar.log"
 last_bar() { awk '/^bar /{b=$0; n=""; next} /^end$/{last=b "\n" n; next} {n=n $0 "\n"} END{printf "%s", last}' "$BAR_LOG"; }
 expect_bar() {
-  local wait=$1 want=$2 i now=""
-  for i in $(seq 1 100); do
+  local wait=$1 want=$2 now=""
+  for _ in $(seq 1 100); do
     now=$(last_bar)
     if [ "$(head -n1 <<<"$now")" = "bar $wait" ]; then
       local codes
@@ -87,7 +87,7 @@ reference menu "  "
 reference cursor "  3{PgUp}{Right}"
 
 FUNCTION_KEYS="0 59,0 68,F2,F3"
-for driver in "" software; do
+for driver in "" opengl; do
   GAME_RENDER_DRIVER=$driver
   RUN="plain${driver:+-$driver}"
   : >"$BAR_LOG"

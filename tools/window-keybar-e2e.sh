@@ -8,7 +8,7 @@
 #    delivers its key to the game (the key log) and the game acts on it;
 #  - at the map cursor a click on a cell delivers the arrow keys that step the
 #    cursor there, and the window then shows the cursor where the headless run
-#    with those keys has it;
+#    with those keys has it, and the pad's Right held down repeats;
 #  - all of it through the window's own pixels and through SDL's GL renderer.
 # Usage: tools/window-keybar-e2e.sh [BUILD-DIR]   (default: build)
 set -euo pipefail
@@ -35,8 +35,8 @@ reference() {
 # Waits until the window's area $2 (WxH+X+Y), sampled to 640x350, is the
 # reference picture $1.
 expect_screen() {
-  local name=$1 area=$2 i diff=""
-  for i in $(seq 1 50); do
+  local name=$1 area=$2 diff=""
+  for _ in $(seq 1 50); do
     import -window "$WID" "$WORK/full.png"
     convert "$WORK/full.png" -crop "$area" +repage -sample '640x350!' "$WORK/now.png"
     diff=$(compare -metric AE "$WORK/now.png" "$WORK/ref-$name/screen.png" null: 2>&1 || true)
@@ -124,6 +124,17 @@ for driver in "" opengl; do
   [ "$(last_keys 2)" = "0 73,0 77" ] || fail "$RUN: the click on the map delivered $(last_keys 2), not PgUp, Right"
   echo "ok: $RUN: a click on the map delivered PgUp, Right"
   expect_screen cursor "$PICTURE"
+  # The pad's Right held down for a second presses Right again and again.
+  at=$(last_bar | awk -F'\t' '$1 == "\x1a" {print $3}')
+  [ -n "$at" ] || fail "$RUN: no Right on the direction pad"
+  held_from=$(wc -l <"$WORK/$RUN.keys")
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$WID" $at mousedown 1 sleep 1 mouseup 1
+  sleep 0.3
+  held=$(tail -n +$((held_from + 1)) "$WORK/$RUN.keys" | sort -u | paste -sd,)
+  count=$(($(wc -l <"$WORK/$RUN.keys") - held_from))
+  [ "$held" = "0 77" ] && [ "$count" -ge 3 ] || fail "$RUN: holding Right delivered $count keys ($held)"
+  echo "ok: $RUN: holding the pad's Right repeated it ($count keys)"
   stop_game
 done
 echo "PASS: the window's key bar"

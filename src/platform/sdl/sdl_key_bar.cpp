@@ -4,6 +4,8 @@
 // cursor there. Both go into the key journal as the keys they stand for.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/common/map_click.h"
 #include "platform/sdl/sdl_host.h"
 #include "state/game.h"
@@ -34,7 +36,8 @@ void SdlHost::updateKeyBar() {
   barDirty_ = true;
   needsRender_ = true;
   logKeyBar();
-  if (heldButton_ && !keyBarButtonAt(barButtons_, heldButton_->box.x, heldButton_->box.y)) heldButton_.reset();
+  if (heldButton_ && std::find(barButtons_.begin(), barButtons_.end(), *heldButton_) == barButtons_.end())
+    heldButton_.reset();
 }
 
 void SdlHost::drawableSize(int& w, int& h) {

@@ -53,6 +53,18 @@ int parseDelay(const std::string& text) {
   return value;
 }
 
+// More rounds than any game plays: about a year of headless play.
+constexpr int kMaxRounds = 1'000'000'000;
+
+int parseRounds(const std::string& text) {
+  const int value =
+      allDigits(text) && text.size() <= 10 ? static_cast<int>(std::min(std::stoll(text), 2'000'000'000LL)) : 0;
+  if (value < 1 || value > kMaxRounds)
+    throw OptionsError("--rounds needs a whole number from 1 to " + std::to_string(kMaxRounds) + ", not '" + text +
+                       "'");
+  return value;
+}
+
 void parseComputer(Options& o, const std::string& text) {
   if (text == "1")
     o.computerOne = true;
@@ -143,10 +155,19 @@ const std::vector<OptionInfo> kOptions = {
        if (v != "easy" && v != "normal") throw OptionsError("--computer-level needs easy or normal, not '" + v + "'");
        o.computerLevel = v;
      }},
+    {"--rounds", "N", OptionScope::any,
+     "end the run after N rounds with \"ended: round limit\" (exit status 0); a game the computer plays "
+     "alone (--computer both) ends after 1000 rounds unless told otherwise, since two computers whose "
+     "ships never meet would play for ever",
+     "The run ends at the first key the game waits for in round N+1, before any key of it is "
+     "pressed. In the window the default limit holds only while the computer plays both players: "
+     "a person who takes a player over with F2 plays on.",
+     "--replay", false, [](Options& o, const std::string& v) { o.rounds = parseRounds(v); }},
     {"--headless", "", OptionScope::any, "run without a window or sound, on a scripted keyboard",
      "A key is pressed only when the game waits for one, like a player who types once the screen is "
      "there. The run ends when the script is used up and the game waits again, or when the game "
-     "ends; the last line printed is \"ended: script\", \"ended: quit\" or \"ended: game over\".",
+     "ends; the last line printed is \"ended: script\", \"ended: quit\", \"ended: game over\" or "
+     "\"ended: round limit\".",
      "", false, [](Options& o, const std::string&) { o.headless = true; }},
     {"--keys", "TEXT", OptionScope::headless,
      "the key script: each character is a key press; {Enter} {Esc} {Bksp} {Tab} {Space} {Up} {Down} "

@@ -37,6 +37,7 @@ struct Options {
   bool computerOne = false, computerTwo = false;  // --computer 1|2|both
   std::optional<int> computerDelayMs;             // --computer-delay MS
   std::string computerLevel = "normal";           // --computer-level easy|normal
+  std::optional<int> rounds;                      // --rounds N: the run ends after N rounds
 
   bool operator==(const Options&) const = default;
 };

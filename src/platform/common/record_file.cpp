@@ -110,6 +110,8 @@ Recording readRecording(const std::string& path) {
   }
 }
 
+void checkRecordFile(const std::string& path) { (void)readRecording(path); }
+
 std::string recordLine(std::uint64_t poll, const std::string& key) {
   return std::to_string(poll) + " " + keyScriptText(key);
 }

@@ -53,6 +53,10 @@ Recording parseRecording(const std::string& text);
 // Reads and parses a record file; RecordError names the file and the line.
 Recording readRecording(const std::string& path);
 
+// Reads a record file through without keeping its keys: RecordError names
+// the file and the first line that is not right.
+void checkRecordFile(const std::string& path);
+
 // One key's line, without the line end.
 std::string recordLine(std::uint64_t poll, const std::string& key);
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/common/key_script.h"
-#include "platform/common/read_file.h"
+#include "platform/common/record_file.h"
 
 namespace vastaron {
 namespace {
@@ -297,14 +297,16 @@ std::string helpText() {
       head.clear();
     }
   }
-  static_assert(kMaxScriptSteps % 1'000'000 == 0 && kMaxKeyFileBytes % (1 << 20) == 0);
+  static_assert(kMaxScriptSteps % 1'000'000 == 0);
   const std::string limits = "A key script holds at most " + std::to_string(kMaxScriptSteps / 1'000'000) +
-                             " million key presses with its repeats counted out, and a keys file or "
-                             "record file at most " +
-                             std::to_string(kMaxKeyFileBytes >> 20) +
-                             " MB; a larger one is refused with exit status 2. The exit status is 0 "
-                             "when the game ended, 2 for a bad option or input file, 1 for anything "
-                             "else (out of memory included).";
+                             " million key presses with its repeats counted out, and a line of a record file "
+                             "at most " +
+                             std::to_string(kMaxRecordLine) +
+                             " bytes; keys files and record files must be regular files, and are read as the "
+                             "game goes. Past a limit, or not a regular file, is refused with exit status 2. "
+                             "The exit status is 0 when the game ended, 2 for a bad option or input file, 1 "
+                             "for anything else (out of memory, or a replay that went another way than its "
+                             "record, included).";
   out += "\n";
   for (const std::string& line : fill(limits, 80)) out += line + "\n";
   return out +

@@ -74,6 +74,13 @@ TEST(RecordFile, MalformedFilesNameTheLine) {
       // Poll numbers no run reaches: 16 digits, the end of the count's range.
       {"vastaron-record 1\nseed 1\n1000000000000000 a\n", "line 3: poll 1000000000000000 is beyond any run"},
       {"vastaron-record 1\nseed 1\n18446744073709551615 a\n", "line 3: poll 18446744073709551615 is beyond"},
+      // The end line: where the run ended, a hash of its state, how it ended.
+      {"vastaron-record 1\nseed 1\n4 a\nend 4 0123456789abcdef\n", "line 4: expected 'end POLL HASH REASON'"},
+      {"vastaron-record 1\nseed 1\n4 a\nend 4 0123456789ABCDEF quit\n", "line 4: expected 'end POLL HASH"},
+      {"vastaron-record 1\nseed 1\n4 a\nend x 0123456789abcdef quit\n", "line 4: expected 'end POLL HASH"},
+      {"vastaron-record 1\nseed 1\n4 a\nend 4 0123456789abcdef lunch\n", "line 4: 'lunch' is not a way a run ends"},
+      {"vastaron-record 1\nseed 1\n9 a\nend 8 0123456789abcdef quit\n", "line 4: the end at poll 8 comes before"},
+      {"vastaron-record 1\nseed 1\nend 8 0123456789abcdef quit\n9 a\n", "line 4: nothing may follow"},
   };
   for (const auto& c : cases) {
     try {
@@ -196,7 +203,11 @@ TEST_F(Recorded, ReplayGoesStraightToAKeyDueFarAhead) {
   play.recordFile = (dir / "again.rec").string();
   ASSERT_EQ(run(play, "out", echoKeys), 0) << errText.str();
   EXPECT_EQ(outText.str(), "ended: quit\n");
-  EXPECT_EQ(readFile(dir / "again.rec"), record);
+  // The same keys at the same polls, and the end where the quit came.
+  const std::string again = readFile(dir / "again.rec");
+  EXPECT_EQ(again.substr(0, record.size()), record);
+  EXPECT_EQ(again.substr(record.size()).rfind("end 999999999999999 ", 0), 0u) << again;
+  EXPECT_EQ(again.substr(again.size() - 6), " quit\n");
   std::istringstream screen(output("out", "screen.txt"));
   std::string line;
   std::vector<std::string> got;

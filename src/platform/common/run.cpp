@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "platform/common/key_script.h"
-#include "platform/common/read_file.h"
 
 namespace vastaron {
 namespace {
@@ -50,18 +49,18 @@ Run::Run(const RunPlan& plan, Screen& screen, RunTeller tell, RunFileWriters fil
 
 Run::~Run() = default;
 
+KeyScriptReader Run::openScript() const {
+  return plan_.keysFile ? KeyScriptReader::fromFile(*plan_.keysFile) : KeyScriptReader(plan_.keys.value_or(""));
+}
+
+// Both inputs are read through once first, so that one that is not right is
+// refused before the game starts; the game then reads them again as it goes.
 bool Run::loadScript() {
   if (!plan_.keys && !plan_.keysFile) return true;
-  std::string text = plan_.keys.value_or("");
-  if (plan_.keysFile) {
-    std::string problem;
-    if (!readWholeFile(*plan_.keysFile, text, problem)) {
-      tell_("vastaron: --keys-file " + *plan_.keysFile + ": " + problem);
-      return false;
-    }
-  }
   try {
-    script_.emplace(parseKeyScript(text, plan_.keysFile.has_value()), [this] { writeSnapshot(); });
+    KeyScriptReader whole = openScript();
+    checkKeyScript(whole);
+    script_.emplace(openScript(), [this] { writeSnapshot(); });
   } catch (const std::invalid_argument& e) {
     tell_(std::string("vastaron: ") + e.what());
     return false;
@@ -72,9 +71,15 @@ bool Run::loadScript() {
 bool Run::loadReplay() {
   if (!plan_.replayFile && !plan_.replayText) return true;
   try {
-    Recording r = plan_.replayFile ? readRecording(*plan_.replayFile) : parseRecording(*plan_.replayText);
-    replaySeed_ = r.seed;
-    replay_.emplace(std::move(r.keys));
+    if (plan_.replayFile)
+      checkRecordFile(*plan_.replayFile);
+    else
+      checkRecordText(*plan_.replayText);
+    RecordReader record =
+        plan_.replayFile ? RecordReader::fromFile(*plan_.replayFile) : RecordReader(std::move(*plan_.replayText));
+    replaySeed_ = record.seed();
+    replay_.emplace(std::move(record));
+    replayEnd_.emplace(*replay_, plan_.replayEndsRun);
   } catch (const RecordError& e) {
     tell_(std::string("vastaron: --replay ") + e.what());
     return false;
@@ -122,6 +127,7 @@ void Run::assembleSources() {
   const bool computerPlays = plan_.computer.playsOne || plan_.computer.playsTwo;
   if (replay_) {
     journal_.addSource(*replay_);
+    journal_.addSource(*replayEnd_);
   } else if (plan_.network) {
     plan_.network->attach(journal_, person);
   } else if (computerPlays || plan_.computerOnCall) {
@@ -156,10 +162,12 @@ ProgramFunction Run::followed(const ProgramFunction& program) {
       ~Detach() {
         run.computer_->attach(nullptr);
         if (run.rounds_) run.rounds_->attach(nullptr);
+        if (run.replayEnd_) run.replayEnd_->attach(nullptr);
       }
     } detach{*this};
     computer_->attach(&g);
     if (rounds_) rounds_->attach(&g);
+    if (replayEnd_) replayEnd_->attach(&g);
     program(g);
   };
   return plan_.network ? plan_.network->wrap(std::move(played)) : played;
@@ -181,19 +189,38 @@ RunEnd Run::play(const ProgramFunction& program) {
     return RunEnd::Failed;
   }
   if (plan_.network && plan_.network->peerLeft()) return RunEnd::PeerLeft;
+  if (replayEnd_ && replayEnd_->stoppedThere()) return replayEnd_->recordedEnd();
   return runEndOf(outcome_.reason);
+}
+
+// A replay that ended where its record does, in the same state, with every
+// key played; otherwise it went another way.
+RunEnd Run::checkReplay(RunEnd end) {
+  if (!replay_ || exitStatusOf(end) != kExitOk) return end;
+  const std::string why = replayEnd_->check(end, journal_.current().number, outcome_.finalState);
+  if (!why.empty()) {
+    tell_("vastaron: " + why);
+    return RunEnd::ReplayDiverged;
+  }
+  if (const std::size_t left = replay_->countKeysLeft(); left > 0) {
+    tell_("vastaron: the game ended with " + std::to_string(left) +
+          " recorded keys not played; the replay went another way than the recorded run");
+    return RunEnd::ReplayDiverged;
+  }
+  return end;
 }
 
 RunEnd Run::finish(RunEnd end, const std::vector<Tone>& tones) {
   if (plan_.network) plan_.network->finish(endedLine(end));
-  if (replay_ && replay_->keysLeft() > 0 && end != RunEnd::Failed) {
-    tell_("vastaron: the game ended with " + std::to_string(replay_->keysLeft()) +
-          " recorded keys not played; the replay went another way than the recorded run");
-    end = RunEnd::ReplayDiverged;
-  }
-  if (recorder_ && !recorder_->finish()) {
-    tell_((plan_.recordMayFail ? "vastaron: the record file: " : "vastaron: --record ") + recorder_->error());
-    if (!plan_.recordMayFail && exitStatusOf(end) == kExitOk) end = RunEnd::Failed;
+  end = checkReplay(end);
+  if (recorder_) {
+    std::optional<RecordEnd> last;
+    if (exitStatusOf(end) == kExitOk)
+      last = RecordEnd{journal_.current().number, stateHash(outcome_.finalState), runEndInfo(end).word};
+    if (!recorder_->finish(last)) {
+      tell_((plan_.recordMayFail ? "vastaron: the record file: " : "vastaron: --record ") + recorder_->error());
+      if (!plan_.recordMayFail && exitStatusOf(end) == kExitOk) end = RunEnd::Failed;
+    }
   }
   if (plan_.outDirectory && files_.outputs) {
     try {

@@ -18,6 +18,7 @@
 #include "platform/common/key_sources.h"
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
+#include "platform/common/replay_end.h"
 #include "platform/common/run_end.h"
 #include "platform/common/run_outputs.h"
 #include "platform/common/run_plan.h"
@@ -83,17 +84,21 @@ class Run {
   RunEnd play(const ProgramFunction& program);
   // After play(): the other machine told, the replay checked against its
   // record, the record file closed, and the outputs written from the final
-  // page and `tones`. Returns the run's end, which a failure here changes.
+  // page and `tones`; the record ends with a line naming the last poll, a
+  // hash of the final state and the end, for any end that is not a failure.
+  // Returns the run's end, which a failure here changes.
   RunEnd finish(RunEnd end, const std::vector<Tone>& tones);
 
   const GameState& finalState() const { return outcome_.finalState; }
 
  private:
+  KeyScriptReader openScript() const;
   bool loadScript();
   bool loadReplay();
   bool startRecord();
   void assembleSources();
   ProgramFunction followed(const ProgramFunction& program);
+  RunEnd checkReplay(RunEnd end);
   void writeSnapshot();
 
   RunPlan plan_;
@@ -103,6 +108,7 @@ class Run {
   KeyJournal journal_;
   std::optional<KeyScriptSource> script_;
   std::optional<ReplaySource> replay_;
+  std::optional<ReplayEnd> replayEnd_;
   std::uint64_t replaySeed_ = 1;
   std::unique_ptr<ComputerKeys> computer_;
   bool computerInJournal_ = false;

@@ -153,7 +153,7 @@ bool fetchReplay(std::optional<std::string>& replay) {
     return false;
   }
   try {
-    (void)parseRecording(text);
+    checkRecordText(text);
   } catch (const RecordError& e) {
     replayNews("failed", e.what());
     return false;

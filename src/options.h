@@ -56,7 +56,7 @@ enum class OptionScope {
 
 // One row of the option table: everything --help, the manual page and the
 // guide's table say about an option, and how the parser takes it. The table
-// (optionTable() in options.cpp) is the one place an option is written; the
+// (optionTable() in option_table.cpp) is the one place an option is written; the
 // manual page and the guide are made from it (tools/option-docs.cpp).
 struct OptionInfo {
   const char* name;   // "--seed"
@@ -73,6 +73,10 @@ struct OptionInfo {
 };
 
 const std::vector<OptionInfo>& optionTable();
+// The table's row for `name` ("--seed"), null for none.
+const OptionInfo* findOption(const std::string& name);
+// The blank-separated words of `text` (a row's notWith, a summary).
+std::vector<std::string> splitWords(const std::string& text);
 
 // Whether the option is listed in the usage form of the window
 // (form = OptionScope::window: "vastaron [...]") or of the headless runner

@@ -117,24 +117,6 @@ std::size_t plainKey(std::string_view text, std::size_t at, std::string& key) {
   return 1;
 }
 
-}  // namespace
-
-std::string keyScriptText(const std::string& key) {
-  if (key == " ") return "{Space}";  // a blank at a line's end is easily lost
-  for (const auto& k : namedKeys())
-    if (k.key == key) return "{" + std::string(k.name) + "}";
-  if (key.size() == 1) {
-    const auto c = static_cast<unsigned char>(key[0]);
-    if (c == '{') return "{{";
-    if ((c > 0x20 && c < 0x7F) || c >= 0xA0) return toUtf8(c);
-    return "{#" + std::to_string(c) + "}";
-  }
-  // No host delivers any other key: every extended key it sends is named.
-  throw std::invalid_argument("a key with no name in the key script");
-}
-
-namespace {
-
 // The run that starts at text[i], and where the next one starts; a skipped
 // line end of a keys file is a run of no steps.
 Run nextRun(const std::string& text, std::size_t& i, bool fromFile) {
@@ -166,10 +148,6 @@ std::string stepCountText(std::size_t n) {
   if (n >= 1'000'000 && n % 1'000'000 == 0) return std::to_string(n / 1'000'000) + " million";
   return std::to_string(n);
 }
-
-}  // namespace
-
-namespace {
 
 // A stretch of the script always in the window ahead of the step being read,
 // unless the script ends sooner: more than any {Name} or character takes.
@@ -261,6 +239,25 @@ std::vector<ScriptStep> parseKeyScript(const std::string& text, bool fromFile, s
     steps.insert(steps.end(), run.count, run.step);
   }
   return steps;
+}
+
+namespace {
+
+// A character written in the script as itself: printable ASCII but the blank
+// (easily lost at a line's end), and Latin-1's letters and signs.
+bool writtenAsItself(unsigned char c) { return (c > 0x20 && c < 0x7F) || c >= 0xA0; }
+
+}  // namespace
+
+std::string keyScriptText(const std::string& key) {
+  if (key == " ") return "{Space}";
+  for (const auto& k : namedKeys())
+    if (k.key == key) return "{" + std::string(k.name) + "}";
+  // No host delivers any other key: every extended key it sends is named.
+  if (key.size() != 1) throw std::invalid_argument("a key with no name in the key script");
+  const auto c = static_cast<unsigned char>(key[0]);
+  if (c == '{') return "{{";
+  return writtenAsItself(c) ? toUtf8(c) : "{#" + std::to_string(c) + "}";
 }
 
 }  // namespace vastaron

@@ -148,41 +148,44 @@ void RecordReader::readEnd(const std::string& line) {
   end_ = std::move(end);
 }
 
+// "POLL KEY": a poll from 1 up, no earlier than the key before, and one key.
+RecordedKey RecordReader::keyLine(const std::string& line) {
+  const std::size_t space = line.find(' ');
+  RecordedKey k;
+  if (space == std::string::npos || !parseCount(line.substr(0, space), k.poll) || k.poll == 0)
+    lineError("expected 'POLL KEY' with a poll number from 1 up, not '" + line + "'");
+  if (k.poll > kLastRecordedPoll)
+    lineError("poll " + std::to_string(k.poll) + " is beyond any run (the highest is " +
+              std::to_string(kLastRecordedPoll) + ")");
+  if (k.poll < lastPoll_)
+    lineError("poll " + std::to_string(k.poll) + " comes before the previous key's poll " + std::to_string(lastPoll_));
+  const std::string keyText = line.substr(space + 1);
+  // Read a step at a time, so a line asking for many presses is refused
+  // without counting them out.
+  KeyScriptReader keys(keyText);
+  std::optional<ScriptStep> first, second;
+  try {
+    first = keys.next();
+    if (first) second = keys.next();
+  } catch (const std::invalid_argument& e) {
+    lineError(e.what());
+  }
+  if (!first || second || first->kind != ScriptStep::Kind::Key)
+    lineError("expected exactly one key press, not '" + keyText + "'");
+  k.key = std::move(first->key);
+  lastPoll_ = k.poll;
+  return k;
+}
+
 std::optional<RecordedKey> RecordReader::next() {
   std::string line;
   while (!over_ && nextLine(line)) {
     if (skipped(line)) continue;
     if (end_) lineError("nothing may follow the record's end line, not '" + line + "'");
-    if (line.rfind(kEndPrefix, 0) == 0) {
+    if (line.rfind(kEndPrefix, 0) == 0)
       readEnd(line);
-      continue;
-    }
-    const std::size_t space = line.find(' ');
-    RecordedKey k;
-    if (space == std::string::npos || !parseCount(line.substr(0, space), k.poll) || k.poll == 0)
-      lineError("expected 'POLL KEY' with a poll number from 1 up, not '" + line + "'");
-    if (k.poll > kLastRecordedPoll)
-      lineError("poll " + std::to_string(k.poll) + " is beyond any run (the highest is " +
-                std::to_string(kLastRecordedPoll) + ")");
-    if (k.poll < lastPoll_)
-      lineError("poll " + std::to_string(k.poll) + " comes before the previous key's poll " +
-                std::to_string(lastPoll_));
-    const std::string keyText = line.substr(space + 1);
-    // Read a step at a time, so a line asking for many presses is refused
-    // without counting them out.
-    KeyScriptReader keys(keyText);
-    std::optional<ScriptStep> first, second;
-    try {
-      first = keys.next();
-      if (first) second = keys.next();
-    } catch (const std::invalid_argument& e) {
-      lineError(e.what());
-    }
-    if (!first || second || first->kind != ScriptStep::Kind::Key)
-      lineError("expected exactly one key press, not '" + keyText + "'");
-    k.key = std::move(first->key);
-    lastPoll_ = k.poll;
-    return k;
+    else
+      return keyLine(line);
   }
   over_ = true;
   return std::nullopt;

@@ -93,6 +93,7 @@ class RecordReader {
   [[noreturn]] void lineError(const std::string& what) const;
   void readHead();
   void readEnd(const std::string& line);
+  RecordedKey keyLine(const std::string& line);
 
   std::string name_;  // the file's, for its errors; "" for text
   std::FILE* file_ = nullptr;

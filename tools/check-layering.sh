@@ -2,7 +2,9 @@
 # The folders of src/ depend one way. Each folder may include only the
 # folders its row of the table names (itself among them); any other include
 # of ours is a broken layer. The device libraries belong to one host each,
-# and POSIX headers only to the files that need them.
+# and POSIX headers only to the files that need them. The game itself (every
+# folder below platform/) never reads a clock and draws every random number
+# from the one stream of screen/random.h, so a seed and the keys replay a game.
 # Usage: tools/check-layering.sh SOURCE_DIR
 set -eu
 cd "$1/src"
@@ -76,6 +78,41 @@ while IFS= read -r file; do
     fi
   done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>.*/\1/p' "$file")
 done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
+
+# Game code: the folders below platform/.
+below_platform="$game opponent"
+# Reading a clock: the time libraries, and the C and POSIX clock calls (a
+# member of that name, after . or ->, is not one).
+call='(^|[^.>_[:alnum:]])'
+clock_use="#[[:space:]]*include[[:space:]]*<(chrono|ctime|time\.h)>|std::chrono|\b(steady|system|high_resolution|utc|file|tai|gps)_clock\b|${call}(time|clock|clock_gettime|gettimeofday|timespec_get|localtime|localtime_r|gmtime|gmtime_r|mktime)[[:space:]]*\("
+# Drawing a random number: the standard library's engines and distributions,
+# the C and POSIX generators, and a stream of our own beside the screen's one
+# (a Random object or the seeding step). A bare random( is the screen's own
+# accessor of its stream; the POSIX call is caught as ::random(.
+random_use="#[[:space:]]*include[[:space:]]*<random>|\b(random_device|mt19937(_64)?|minstd_rand0?|ranlux[0-9]+(_base)?|knuth_b|default_random_engine|[a-z_]+_distribution|random_shuffle)\b|${call}(rand|srand|srandom|drand48|erand48|lrand48|nrand48|mrand48|jrand48|srand48|rand_r|arc4random|arc4random_uniform|getrandom|getentropy)[[:space:]]*\(|::random[[:space:]]*\(|\bsplitmix64[[:space:]]*\(|\bRandom[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*[({;=]"
+# The one stream: made and stepped in screen/random.*, owned by the screen.
+declare -A random_home=([screen/random.h]=1 [screen/random.cpp]=1 [screen/screen.h]=1)
+
+game_files=()
+while IFS= read -r file; do
+  case " $below_platform " in *" $(folder_of "$file") "*) game_files+=("$file") ;; esac
+done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
+
+uses() {  # FILE:LINE:TEXT of the game files' lines that match, comments aside
+  [ ${#game_files[@]} -gt 0 ] || return 0
+  grep -HnE "$1" "${game_files[@]}" | while IFS= read -r hit; do
+    text=${hit#*:}; text=${text#*:}
+    if sed -E 's://.*$::' <<<"$text" | grep -qE "$1"; then echo "$hit"; fi
+  done
+}
+
+while IFS=: read -r file line text; do
+  broken+=("$file:$line reads a clock; the game's time goes through the host: $text")
+done < <(uses "$clock_use")
+while IFS=: read -r file line text; do
+  [ -n "${random_home[$file]+x}" ] && continue
+  broken+=("$file:$line draws a random number outside screen/random.h: $text")
+done < <(uses "$random_use")
 
 if [ ${#broken[@]} -gt 0 ]; then
   echo "layering broken:"; printf '  %s\n' "${broken[@]}"; exit 1

@@ -14,7 +14,7 @@
 // Module.vastaronKeys: a number 1-255 for an ordinary key, 256 + scan code for an
 // extended key.
 
-// The script parts are kept out of the C++ layout: they are JavaScript.
+// The JavaScript inside these blocks is not C++: the layout leaves it alone.
 // clang-format off
 EM_JS(int, web_next_key, (), {
   const q = Module.vastaronKeys;

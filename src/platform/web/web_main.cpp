@@ -96,6 +96,11 @@ RunPlan pagePlan(const std::optional<std::string>& replay, NetworkPlay* network)
   plan.replayText = replay;
   plan.computer = web::pageComputer();
   plan.computerOnCall = true;
+  // Two computers that never meet would play for ever, as on the desktop.
+  if (plan.computer.playsOne && plan.computer.playsTwo) {
+    plan.roundLimit = kComputerOnlyRounds;
+    plan.roundLimitOnlyForComputers = true;
+  }
   plan.network = network;
   // The page's recording goes on past a replay's end, so a game taken over
   // from a replay can be downloaded whole.

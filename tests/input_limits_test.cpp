@@ -4,11 +4,13 @@
 // status 1 and a message, never an abort.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <new>
@@ -36,6 +38,8 @@ std::string repeated(const std::string& piece, int times) {
   return s;
 }
 
+// POSIX only: /dev/zero, pipes, and runs forked with a memory limit.
+#ifndef _WIN32
 struct Read {
   bool ok;
   std::string text, problem;
@@ -97,6 +101,8 @@ TEST(InputFiles, PipesAreReadUpToTheirBound) {
   }
 }
 
+#endif
+
 TEST(KeyScriptLimit, CountsRepeatsSnapshotsAndKeysButNotLineEnds) {
   const struct {
     std::string script;
@@ -131,6 +137,7 @@ TEST(KeyScriptLimit, CountsRepeatsSnapshotsAndKeysButNotLineEnds) {
   }
 }
 
+#ifndef _WIN32
 struct Outcome {
   int status = -1;
   std::string said;  // standard output and error together
@@ -214,6 +221,8 @@ TEST(HostileInputs, APipeIsRefusedWithoutWaitingForAWriter) {
     EXPECT_NE(o.said.find(pipe + ": is a pipe, not a regular file"), std::string::npos) << o.said;
   }
 }
+
+#endif
 
 // The manual is written by hand: it must state the limits the program keeps.
 TEST(HostileInputs, LimitsAreStatedInTheHelpAndTheManual) {

@@ -3,7 +3,9 @@
 // stream that must be regular files.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -268,17 +270,20 @@ TEST(KeyScriptReader, AFileReadInPiecesGivesTheStepsOfTheWholeText) {
 // no keys file and no record file: refused with a message and status 2,
 // before anything is played.
 TEST_F(PlannedRun, OnlyRegularFilesAreRead) {
-  const std::string pipe = dir.file("pipe");
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   fs::create_directory(dir.path / "folder");
-  const struct {
+  struct Input {
     std::string path, says;
-  } inputs[] = {
-      {pipe, "is a pipe, not a regular file"},
-      {"/dev/null", "is a device, not a regular file"},
+  };
+  std::vector<Input> inputs = {
       {dir.file("folder"), "is a directory, not a regular file"},
       {dir.file("nowhere"), "cannot be read: no such file"},
   };
+#ifndef _WIN32
+  const std::string pipe = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  inputs.push_back({pipe, "is a pipe, not a regular file"});
+  inputs.push_back({"/dev/null", "is a device, not a regular file"});
+#endif
   for (const auto& input : inputs) {
     RunPlan keys;
     keys.keysFile = input.path;
@@ -291,12 +296,14 @@ TEST_F(PlannedRun, OnlyRegularFilesAreRead) {
     EXPECT_EQ(said.str(), "");
   }
   EXPECT_FALSE(fs::exists(dir.path / "out" / "state.sav"));
+#ifndef _WIN32
   // Through a symbolic link a regular file is read.
   dir.write("keys.txt", "q");
   fs::create_symlink(dir.path / "keys.txt", dir.path / "link.txt");
   RunPlan linked;
   linked.keysFile = dir.file("link.txt");
   EXPECT_EQ(run(linked, countKeys), 0) << errors.str();
+#endif
 }
 
 TEST(RecordFile, ALineIsReadOnlyUpToItsBound) {

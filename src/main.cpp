@@ -20,11 +20,13 @@
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
 #include "platform/common/settings.h"
+#include "platform/common/title_notice.h"
 #include "platform/common/user_folders.h"
 #include "platform/headless/headless_run.h"
 #include "platform/net/net_play.h"
 #include "run_description.h"
 #ifdef VASTARON_WINDOW_PROGRAM
+#include "platform/sdl/window_message.h"
 #include "platform/sdl/window_run.h"
 #elif defined(VASTARON_HAVE_WINDOW)
 #include "screen/system_calls.h"
@@ -46,6 +48,8 @@ std::optional<int> prepareNetwork(const vastaron::Options& options, const std::s
   using namespace vastaron;
   if (!options.host && !options.join && !options.watch) {
     if (options.code) return usageError("--code needs --host, --join or --watch");
+    if (!options.allowOrigins.empty() || options.maxWatchers)
+      return usageError("--allow-origin and --max-watchers need --host");
     return std::nullopt;
   }
   net::NetRequest r;
@@ -58,12 +62,18 @@ std::optional<int> prepareNetwork(const vastaron::Options& options, const std::s
   r.seed = options.seed ? *options.seed : options.headless ? 1 : seedFromTimeOfDay();
   r.headless = options.headless;
   r.gameDirectory = gameDirectory;
+  r.origins = options.allowOrigins;
+  if (options.maxWatchers) r.maxWatchers = *options.maxWatchers;
   std::string problem;
   if (!net::checkRequest(r, problem)) return usageError(problem);
   if (!start) return std::nullopt;
   network = net::startNetworkPlay(r, std::cout, problem);
   if (network) return std::nullopt;
   std::cerr << "vastaron: " << problem << "\n";
+#ifdef VASTARON_WINDOW_PROGRAM
+  // The window's player may have started it without a terminal.
+  if (!options.headless) showWindowMessage("The network game could not start.\n\n" + problem);
+#endif
   return kExitFailure;
 }
 
@@ -121,9 +131,10 @@ int runHeadlessFrom(const vastaron::Options& options) {
 int runWindowFrom(const vastaron::Options& options) {
   using namespace vastaron;
   const WindowFolders folders = chooseWindowFolders(options.directory, std::cerr);
-  Settings saved = loadSettings(settingsPath(), std::cerr);
+  std::string settingsNotSaved;
+  Settings saved = loadSettings(settingsPath(), std::cerr, settingsNotSaved);
   const bool told = !options.directory && tellAboutOldSaves(".", folders.game, saved, std::cerr);
-  SettingsStore settings(settingsPath(), saved);
+  SettingsStore settings(settingsPath(), saved, settingsNotSaved);
   if (told) {
     settings.change([&](Settings& s) { s = saved; }, 0);
     settings.writeNow(std::cerr);
@@ -139,6 +150,7 @@ int runWindowFrom(const vastaron::Options& options) {
   look.mute = options.mute || saved.mute;
   look.volume = saved.volume;
   look.settings = &settings;
+  look.startNotice = startNotice(folders.notice, settingsNotSaved);
   const RunPlaces places{folders.game, findDataDirectory(), saved.computerDelayMs};
   return runPlanned(options, describeRun(options, places),
                     [&look](const RunPlan& plan) { return runWindow(plan, look, runProgram, std::cerr); });

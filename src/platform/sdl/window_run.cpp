@@ -14,6 +14,7 @@
 #include "platform/common/run.h"
 #include "platform/common/status_line.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/window_message.h"
 
 namespace vastaron {
 namespace {
@@ -52,6 +53,7 @@ SdlHostOptions hostOptions(const RunPlan& plan, const WindowLook& look, StatusWa
   options.status = &status;
   options.pictureDirectory = look.pictureDirectory;
   options.iconArtFile = plan.dataDirectory + "/VASTARON.DAT";
+  options.startNotice = look.startNotice;
   ComputerKeys& computer = run.computer();
   if (run.computerOnCall()) options.onF2 = [&computer] { computer.togglePlayerOnTurn(); };
   const bool noDelay = plan.computer.delayMs == 0;
@@ -77,6 +79,9 @@ RunEnd playInWindow(const RunPlan& plan, const WindowLook& look, const ProgramFu
     network->setIdle([&host] { host.waitOneFrame(); });
   }
   const RunEnd end = run.play(followedBy(status, program));
+  // The game ended because the other machine left it: said over the window
+  // before it closes, as the title only flashes by.
+  if (end == RunEnd::PeerLeft) showWindowMessage("The other machine has left the game; this one ends too.");
   screen.setHost(nullptr);
   return run.finish(end, host.tones());
 }

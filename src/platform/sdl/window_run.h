@@ -26,6 +26,9 @@ struct WindowLook {
   // Changes made in play (fullscreen, the window's place, mute, volume) go
   // here; none is kept when null.
   SettingsStore* settings = nullptr;
+  // A problem found at the start (no folder for saved games, settings that
+  // cannot be kept), told in the title for a while; "" for none.
+  std::string startNotice;
 };
 
 // Opens the window, runs the plan until it ends and closes the window. The

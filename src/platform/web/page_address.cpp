@@ -88,6 +88,29 @@ EM_JS(void, web_network_news, (const char* state, const char* text), {
   if (Module.vastaronNetwork) Module.vastaronNetwork(UTF8ToString(state), UTF8ToString(text));
 });
 
+// The seat's secret the page keeps for the game with `code` in the
+// browser's storage, so a reloaded page comes back to its seat: the secret,
+// at most 32 characters, in a buffer the caller frees, or null for none.
+EM_JS(char*, web_kept_secret, (const char* code), {
+  let value = null;
+  try {
+    value = localStorage.getItem('vastaron-seat-' + UTF8ToString(code));
+  } catch (e) {
+  }
+  if (value === null) return 0;
+  const bytes = new TextEncoder().encode(value.slice(0, 32));
+  const p = _malloc(bytes.length + 1);
+  HEAPU8.set(bytes, p);
+  HEAPU8[p + bytes.length] = 0;
+  return p;
+});
+EM_JS(void, web_keep_secret, (const char* code, const char* secret), {
+  try {
+    localStorage.setItem('vastaron-seat-' + UTF8ToString(code), UTF8ToString(secret));
+  } catch (e) {
+  }
+});
+
 // clang-format on
 
 namespace vastaron::web {
@@ -109,6 +132,16 @@ std::optional<std::string> pageParameter(const char* name) {
 }  // namespace
 
 void replayNews(const char* state, const std::string& text) { web_replay_news(state, text.c_str()); }
+
+std::optional<std::string> keptSecret(const std::string& code) {
+  char* kept = web_kept_secret(code.c_str());
+  if (!kept) return std::nullopt;
+  std::string secret(kept);
+  std::free(kept);
+  return secret;
+}
+
+void keepSecret(const std::string& code, const std::string& secret) { web_keep_secret(code.c_str(), secret.c_str()); }
 
 void networkNews(const char* state, const std::string& text) { web_network_news(state, text.c_str()); }
 

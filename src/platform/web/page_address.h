@@ -35,6 +35,11 @@ bool fetchReplay(std::optional<std::string>& replay);
 // keys (the window's default unless given).
 ComputerSettings pageComputer();
 
+// The seat's secret the browser keeps for the game with `code`, so a
+// reloaded page comes back to its seat; none when it keeps none.
+std::optional<std::string> keptSecret(const std::string& code);
+void keepSecret(const std::string& code, const std::string& secret);
+
 // "playing", "finished" or "failed", with a line to show.
 void replayNews(const char* state, const std::string& text);
 // How a network game goes: "joining"; "refused" (the address cannot be

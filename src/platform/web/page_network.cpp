@@ -11,6 +11,10 @@ net::SessionSettings sessionSettings(const PageJoin& join) {
   s.side = join.side;
   s.code = join.code;
   s.recordDirectory = "/tmp";
+  if (join.side == net::Side::joiner) {
+    if (const auto kept = keptSecret(join.code); kept && net::validSecret(*kept)) s.secret = *kept;
+    s.keepSecret = [code = join.code](const std::string& secret) { keepSecret(code, secret); };
+  }
   return s;
 }
 

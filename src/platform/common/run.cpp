@@ -129,7 +129,7 @@ void Run::assembleSources() {
     journal_.addSource(*replay_);
     journal_.addSource(*replayEnd_);
   } else if (plan_.network) {
-    plan_.network->attach(journal_, person);
+    // Joins the journal in play(), once the host has told it how to wait.
   } else if (computerPlays || plan_.computerOnCall) {
     // The computer types for its players, the script (if any) for the others.
     computer_ = std::make_unique<ComputerKeys>(plan_.computer, screen_, person);
@@ -174,6 +174,8 @@ ProgramFunction Run::followed(const ProgramFunction& program) {
 }
 
 RunEnd Run::play(const ProgramFunction& program) {
+  // The network game is the journal's last source.
+  if (plan_.network) plan_.network->attach(journal_, script_ ? &*script_ : nullptr);
   const GamePaths paths{plan_.gameDirectory, plan_.dataDirectory};
   try {
     outcome_ = runGames(screen_, paths, seed(), followed(program));

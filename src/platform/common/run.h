@@ -80,6 +80,8 @@ class Run {
 
   // Plays games until one ends (a restart plays the next), `program` wrapped
   // so that the computer, the round count and the network follow each game.
+  // A network game joins the journal here: the host sets its status and its
+  // way of waiting (NetworkPlay::setIdle) before.
   // A failure is told.
   RunEnd play(const ProgramFunction& program);
   // After play(): the other machine told, the replay checked against its

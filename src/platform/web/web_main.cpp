@@ -72,17 +72,15 @@ namespace {
 // third to the page's size.
 void tellConsole(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
-// The network game the address asks for, joined; false when the page plays
-// none because the address cannot be followed or the host refused.
-bool joinNetwork(std::optional<web::PageNetwork>& network, StatusWatch& status, std::string& problem) {
-  std::optional<web::PageJoin> join;
-  if (!web::readPageJoin(join, problem)) return false;
-  if (!join) return true;
-  networkNews("joining", (join->side == net::Side::joiner ? "Joining the game at " : "Reaching the game at ") +
-                             join->address + "...");
-  network.emplace(*join, status);
+// The network game the address asks for, joined; false when the host cannot
+// be reached or refused.
+bool joinNetwork(const web::PageJoin& join, std::optional<web::PageNetwork>& network, StatusWatch& status,
+                 std::string& problem) {
+  networkNews("joining", (join.side == net::Side::joiner ? "Joining the game at " : "Reaching the game at ") +
+                             join.address + "...");
+  network.emplace(join, status);
   if (network->join(kWelcomeWait, problem)) return true;
-  problem = join->address + ": " + problem;
+  problem = join.address + ": " + problem;
   return false;
 }
 
@@ -164,13 +162,18 @@ int runPage(bool& started) {
   StatusWatch status;
   std::optional<web::PageNetwork> network;
   std::string problem;
-  if (!joinNetwork(network, status, problem)) {
+  std::optional<web::PageJoin> join;
+  if (!web::readPageJoin(join, problem)) {
     networkNews("refused", problem);
     return kExitOk;
   }
   std::optional<std::string> replay;
-  if (!network && !web::fetchReplay(replay)) return kExitOk;
+  if (!join && !web::fetchReplay(replay)) return kExitOk;
   mountSaveStorage(kSaveDirectory);
+  if (join && !joinNetwork(*join, network, status, problem)) {
+    networkNews("refused", problem);
+    return kExitOk;
+  }
   Screen screen;
   Run run(pagePlan(replay, network ? &*network : nullptr), screen, tellConsole, RunFileWriters{});
   if (!run.open()) return kExitUsage;

@@ -70,7 +70,7 @@ void sayReplayFinished() {
 RunEnd playInWindow(const RunPlan& plan, const WindowLook& look, const ProgramFunction& program, Screen& screen,
                     Run& run) {
   StatusWatch status;
-  status.computerSays([&run] { return run.computer().whoPlays(); });
+  followComputer(status, run.computer());
   run.whenReplayFinished(sayReplayFinished);
   SdlHost host(screen, run.journal(), hostOptions(plan, look, status, run));
   screen.setHost(&host);

@@ -132,7 +132,7 @@ RunEnd playOnPage(Run& run, StatusWatch& status, NetworkTrouble& trouble, bool& 
   ComputerKeys& computer = run.computer();
   if (run.computerOnCall()) host.onF2([&computer] { computer.togglePlayerOnTurn(); });
   host.whileComputerPlays([&computer] { return computer.answersNow(); });
-  status.computerSays([&computer] { return computer.whoPlays(); });
+  followComputer(status, computer);
   screen.setHost(&host);
   screen.setDirectory(kSaveDirectory);
   if (NetworkPlay* network = run.network()) network->setIdle([&host] { host.waitOneFrame(); });

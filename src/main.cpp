@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "platform/common/user_folders.h"
 #include "platform/headless/headless_run.h"
 #include "platform/net/net_play.h"
+#include "run_description.h"
 #ifdef VASTARON_WINDOW_PROGRAM
 #include "platform/sdl/window_message.h"
 #include "platform/sdl/window_run.h"
@@ -75,6 +77,105 @@ std::optional<int> prepareNetwork(const vastaron::Options& options, const std::s
   return kExitFailure;
 }
 
+// A run that asks for a network game plays it; the game is started where it
+// is played (headless here, the window in the window program).
+int runPlanned(const vastaron::Options& options, vastaron::RunPlan plan,
+               const std::function<int(const vastaron::RunPlan&)>& host) {
+  std::unique_ptr<vastaron::NetworkPlay> network;
+  if (const auto status = prepareNetwork(options, plan.gameDirectory, true, network)) return *status;
+  plan.network = network.get();
+  return host(plan);
+}
+
+// --help, --version, or a bad option or directory: the status to end with.
+std::optional<int> answerAtOnce(const vastaron::Options& options) {
+  using namespace vastaron;
+  if (options.help) {
+    std::cout << helpText();
+    return kExitOk;
+  }
+  if (options.version) {
+    std::cout << "vastaron " << VASTARON_VERSION << "\n";
+    return kExitOk;
+  }
+  std::error_code ec;
+  if (options.directory && !std::filesystem::is_directory(*options.directory, ec))
+    return usageError("--dir " + *options.directory + ": no such directory");
+  // A replay that cannot be played is refused before any window opens.
+  if (options.replay) {
+    try {
+      checkRecordFile(*options.replay);
+    } catch (const RecordError& e) {
+      std::cerr << "vastaron: --replay " << e.what() << "\n";
+      return kExitUsage;
+    }
+  }
+  // Network play starts where the game is played; its values are checked here.
+  std::unique_ptr<NetworkPlay> none;
+  return prepareNetwork(options, ".", false, none);
+}
+
+// Scripts and bug reports run where they are started, and never touch the
+// player's own saved games.
+int runHeadlessFrom(const vastaron::Options& options) {
+  using namespace vastaron;
+  const RunPlaces places{options.directory.value_or("."), findDataDirectory(), std::nullopt};
+  return runPlanned(options, describeRun(options, places),
+                    [](const RunPlan& plan) { return runHeadless(plan, runProgram, std::cout, std::cerr); });
+}
+
+#if defined(VASTARON_WINDOW_PROGRAM)
+// The window keeps its files in the player's own folders and its settings in
+// the settings file; the command line wins for this run, and only changes
+// made in play are saved.
+int runWindowFrom(const vastaron::Options& options) {
+  using namespace vastaron;
+  const WindowFolders folders = chooseWindowFolders(options.directory, std::cerr);
+  std::string settingsNotSaved;
+  Settings saved = loadSettings(settingsPath(), std::cerr, settingsNotSaved);
+  const bool told = !options.directory && tellAboutOldSaves(".", folders.game, saved, std::cerr);
+  SettingsStore settings(settingsPath(), saved, settingsNotSaved);
+  if (told) {
+    settings.change([&](Settings& s) { s = saved; }, 0);
+    settings.writeNow(std::cerr);
+  }
+  WindowLook look;
+  look.pictureDirectory = folders.pictures;
+  look.fullscreen = options.fullscreen || saved.fullscreen;
+  look.scale = options.scale.value_or(0);
+  if (!options.scale) look.place = saved.window;
+  look.integerScale = options.integerScale || saved.integerScale;
+  look.keyBar = options.keyBar || saved.keyBar;
+  look.scaleFilter =
+      options.scaleFilter ? scaleFilterFromName(*options.scaleFilter).value_or(ScaleFilter::Sharp) : saved.scaleFilter;
+  look.mute = options.mute || saved.mute;
+  look.volume = saved.volume;
+  look.settings = &settings;
+  look.startNotice = startNotice(folders.notice, settingsNotSaved);
+  const RunPlaces places{folders.game, findDataDirectory(), saved.computerDelayMs};
+  return runPlanned(options, describeRun(options, places),
+                    [&look](const RunPlan& plan) { return runWindow(plan, look, runProgram, std::cerr); });
+}
+#endif
+
+// Hands over to the window program, or says there is no window.
+int openWindow([[maybe_unused]] const vastaron::Options& options, [[maybe_unused]] char** argv) {
+#if defined(VASTARON_WINDOW_PROGRAM)
+  return runWindowFrom(options);
+#elif defined(VASTARON_HAVE_WINDOW)
+  // The same options, read again by the window program.
+  const std::string window = vastaron::findWindowProgram();
+  int error = 0;
+  const int status = vastaron::sys::runInPlace(window, argv, error);
+  if (status >= 0) return status;
+  std::cerr << "vastaron: cannot start the window (" << window << "): " << std::strerror(error) << "\n";
+  return vastaron::kExitFailure;
+#else
+  std::cerr << "vastaron: this build has no window; use --headless\n";
+  return vastaron::kExitFailure;
+#endif
+}
+
 int runCommandLine(int argc, char** argv) {
   using namespace vastaron;
   // A file-size limit makes a write fail ("Disk full") instead of ending the
@@ -89,100 +190,8 @@ int runCommandLine(int argc, char** argv) {
   } catch (const OptionsError& e) {
     return usageError(e.what());
   }
-  if (options.help) {
-    std::cout << helpText();
-    return 0;
-  }
-  if (options.version) {
-    std::cout << "vastaron " << VASTARON_VERSION << "\n";
-    return 0;
-  }
-  std::error_code ec;
-  if (options.directory && !std::filesystem::is_directory(*options.directory, ec))
-    return usageError("--dir " + *options.directory + ": no such directory");
-  std::optional<Recording> replay;
-  if (options.replay) {
-    try {
-      replay = readRecording(*options.replay);
-    } catch (const RecordError& e) {
-      std::cerr << "vastaron: --replay " << e.what() << "\n";
-      return kExitUsage;
-    }
-  }
-
-  // Network play starts where the game is played: here headless, in the
-  // window program for the window.
-  std::unique_ptr<NetworkPlay> network;
-  if (const auto status = prepareNetwork(options, ".", false, network)) return *status;
-
-  const std::string dataDirectory = findDataDirectory();
-  if (options.headless) {
-    HeadlessSettings s;
-    s.seed = options.seed.value_or(1);
-    s.keys = options.keys;
-    s.keysFile = options.keysFile;
-    s.replay = std::move(replay);
-    s.recordFile = options.record;
-    // Scripts and bug reports run where they are started, and never touch
-    // the player's own saved games.
-    s.gameDirectory = options.directory.value_or(".");
-    if (const auto status = prepareNetwork(options, s.gameDirectory, true, network)) return *status;
-    s.network = network.get();
-    s.outDirectory = options.out.value_or(".");
-    s.dataDirectory = dataDirectory;
-    if (options.computerOne || options.computerTwo)
-      s.computer =
-          ComputerSettings{options.computerOne, options.computerTwo, *opponent::levelNamed(options.computerLevel), 0};
-    return runHeadless(s, runProgram, std::cout, std::cerr);
-  }
-#if defined(VASTARON_WINDOW_PROGRAM)
-  const WindowFolders folders = chooseWindowFolders(options.directory, std::cerr);
-  std::string settingsNotSaved;
-  Settings saved = loadSettings(settingsPath(), std::cerr, settingsNotSaved);
-  const bool told = !options.directory && tellAboutOldSaves(".", folders.game, saved, std::cerr);
-  SettingsStore settings(settingsPath(), saved, settingsNotSaved);
-  if (told) {
-    settings.change([&](Settings& s) { s = saved; }, 0);
-    settings.writeNow(std::cerr);
-  }
-  WindowSettings w;
-  w.seed = options.seed ? *options.seed : seedFromTimeOfDay();
-  w.gameDirectory = folders.game;
-  w.pictureDirectory = folders.pictures;
-  w.dataDirectory = dataDirectory;
-  // The command line wins for this run; only changes made in play are saved.
-  w.fullscreen = options.fullscreen || saved.fullscreen;
-  w.scale = options.scale.value_or(0);
-  if (!options.scale) w.place = saved.window;
-  w.integerScale = options.integerScale || saved.integerScale;
-  w.keyBar = options.keyBar || saved.keyBar;
-  w.scaleFilter =
-      options.scaleFilter ? scaleFilterFromName(*options.scaleFilter).value_or(ScaleFilter::Sharp) : saved.scaleFilter;
-  w.mute = options.mute || saved.mute;
-  w.volume = saved.volume;
-  w.settings = &settings;
-  w.startNotice = startNotice(folders.notice, settingsNotSaved);
-  w.recordFile = options.record;
-  w.replay = std::move(replay);
-  w.outDirectory = options.out;
-  w.computer =
-      ComputerSettings{options.computerOne, options.computerTwo, *opponent::levelNamed(options.computerLevel),
-                       options.computerDelayMs.value_or(saved.computerDelayMs.value_or(kDefaultComputerDelayMs))};
-  if (const auto status = prepareNetwork(options, folders.game, true, network)) return *status;
-  w.network = network.get();
-  return runWindow(w, runProgram, std::cerr);
-#elif defined(VASTARON_HAVE_WINDOW)
-  // The same options, read again by the window program.
-  const std::string window = findWindowProgram();
-  int error = 0;
-  const int status = sys::runInPlace(window, argv, error);
-  if (status >= 0) return status;
-  std::cerr << "vastaron: cannot start the window (" << window << "): " << std::strerror(error) << "\n";
-  return kExitFailure;
-#else
-  std::cerr << "vastaron: this build has no window; use --headless\n";
-  return 1;
-#endif
+  if (const auto status = answerAtOnce(options)) return *status;
+  return options.headless ? runHeadlessFrom(options) : openWindow(options, argv);
 }
 
 }  // namespace

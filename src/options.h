@@ -41,6 +41,7 @@ struct Options {
   bool computerOne = false, computerTwo = false;  // --computer 1|2|both
   std::optional<int> computerDelayMs;             // --computer-delay MS
   std::string computerLevel = "normal";           // --computer-level easy|normal
+  std::optional<int> rounds;                      // --rounds N: the run ends after N rounds
 
   bool operator==(const Options&) const = default;
 };
@@ -59,7 +60,7 @@ enum class OptionScope {
 
 // One row of the option table: everything --help, the manual page and the
 // guide's table say about an option, and how the parser takes it. The table
-// (optionTable() in options.cpp) is the one place an option is written; the
+// (optionTable() in option_table.cpp) is the one place an option is written; the
 // manual page and the guide are made from it (tools/option-docs.cpp).
 struct OptionInfo {
   const char* name;   // "--seed"
@@ -76,6 +77,10 @@ struct OptionInfo {
 };
 
 const std::vector<OptionInfo>& optionTable();
+// The table's row for `name` ("--seed"), null for none.
+const OptionInfo* findOption(const std::string& name);
+// The blank-separated words of `text` (a row's notWith, a summary).
+std::vector<std::string> splitWords(const std::string& text);
 
 // Whether the option is listed in the usage form of the window
 // (form = OptionScope::window: "vastaron [...]") or of the headless runner

@@ -73,6 +73,13 @@ TEST(RecordFile, MalformedFilesNameTheLine) {
       // Poll numbers no run reaches: 16 digits, the end of the count's range.
       {"vastaron-record 1\nseed 1\n1000000000000000 a\n", "line 3: poll 1000000000000000 is beyond any run"},
       {"vastaron-record 1\nseed 1\n18446744073709551615 a\n", "line 3: poll 18446744073709551615 is beyond"},
+      // The end line: where the run ended, a hash of its state, how it ended.
+      {"vastaron-record 1\nseed 1\n4 a\nend 4 0123456789abcdef\n", "line 4: expected 'end POLL HASH REASON'"},
+      {"vastaron-record 1\nseed 1\n4 a\nend 4 0123456789ABCDEF quit\n", "line 4: expected 'end POLL HASH"},
+      {"vastaron-record 1\nseed 1\n4 a\nend x 0123456789abcdef quit\n", "line 4: expected 'end POLL HASH"},
+      {"vastaron-record 1\nseed 1\n4 a\nend 4 0123456789abcdef lunch\n", "line 4: 'lunch' is not a way a run ends"},
+      {"vastaron-record 1\nseed 1\n9 a\nend 8 0123456789abcdef quit\n", "line 4: the end at poll 8 comes before"},
+      {"vastaron-record 1\nseed 1\nend 8 0123456789abcdef quit\n9 a\n", "line 4: nothing may follow"},
   };
   for (const auto& c : cases) {
     try {
@@ -89,7 +96,7 @@ class Recorded : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directories(dir / "game"); }
 
-  int run(HeadlessSettings s, const std::string& out, const ProgramFunction& program = runProgram) {
+  int run(RunPlan s, const std::string& out, const ProgramFunction& program = runProgram) {
     s.gameDirectory = (dir / "game").string();
     s.outDirectory = (dir / out).string();
     s.dataDirectory = VASTARON_BUILD_DATA_DIR;
@@ -126,7 +133,7 @@ TEST_F(Recorded, RecorderWritesWhatTheReaderReads) {
 // The whole game: moves, the overview, the options box, a restart into a new
 // galaxy and play there, recorded and replayed into a fresh game directory.
 TEST_F(Recorded, ReplayEndsInTheSameStateAsTheRecordedRun) {
-  HeadlessSettings rec;
+  RunPlan rec;
   rec.seed = 9;
   rec.keys = " {Up}2{Right*2}{Space}{F10} {F1}{Esc}3{Left}{Space}{F1}9 {Up}2{Down}{Space}";
   rec.recordFile = (dir / "game.rec").string();
@@ -136,15 +143,15 @@ TEST_F(Recorded, ReplayEndsInTheSameStateAsTheRecordedRun) {
 
   fs::remove_all(dir / "game");
   fs::create_directories(dir / "game");
-  HeadlessSettings play;
-  play.replay = readRecording((dir / "game.rec").string());
-  EXPECT_EQ(play.replay->keys.size(), 20u);  // every key, F1 and F10 included
+  RunPlan play;
+  play.replayFile = (dir / "game.rec").string();
+  EXPECT_EQ(readRecording(*play.replayFile).keys.size(), 20u);  // every key, F1 and F10 included
   ASSERT_EQ(run(play, "replayed"), 0) << errText.str();
   EXPECT_EQ(outText.str(), recordedEnd);
   for (const char* file : {"state.sav", "screen.txt", "screen.png", "sound.txt"})
     EXPECT_EQ(output("replayed", file), output("recorded", file)) << file;
   // The restart really happened: the replayed run is not the first galaxy's.
-  HeadlessSettings firstGalaxy;
+  RunPlan firstGalaxy;
   firstGalaxy.seed = 9;
   firstGalaxy.keys = " {Up}2{Down}{Space}";
   ASSERT_EQ(run(firstGalaxy, "first"), 0) << errText.str();
@@ -170,11 +177,11 @@ void echoKeys(Game& g) {
 // A replay hands each key over at its recorded poll, not when the game next
 // waits: keys the player typed ahead are thrown away again, as they were.
 TEST_F(Recorded, KeysArriveAtTheirRecordedPolls) {
-  HeadlessSettings play;
+  RunPlan play;
   // 'a' arrives in the first quick poll and is thrown away; 'b' and 'c' come
   // together while the game waits: 'b' is read, 'c' falls into the next wait's
   // quick polls; 'd' comes while that wait polls on.
-  play.replay = parseRecording("vastaron-record 1\nseed 1\n1 a\n30 b\n30 c\n60 d\n");
+  play.replayText = ("vastaron-record 1\nseed 1\n1 a\n30 b\n30 c\n60 d\n");
   ASSERT_EQ(run(play, "out", echoKeys), 0) << errText.str();
   std::istringstream screen(output("out", "screen.txt"));
   std::string first, second, third;
@@ -190,12 +197,16 @@ TEST_F(Recorded, KeysArriveAtTheirRecordedPolls) {
 // run ends at once, and recording the replay gives back the same polls.
 TEST_F(Recorded, ReplayGoesStraightToAKeyDueFarAhead) {
   const std::string record = "vastaron-record 1\nseed 1\n30 a\n1000000000000 b\n1000000000000 c\n999999999999999 q\n";
-  HeadlessSettings play;
-  play.replay = parseRecording(record);
+  RunPlan play;
+  play.replayText = (record);
   play.recordFile = (dir / "again.rec").string();
   ASSERT_EQ(run(play, "out", echoKeys), 0) << errText.str();
   EXPECT_EQ(outText.str(), "ended: quit\n");
-  EXPECT_EQ(readFile(dir / "again.rec"), record);
+  // The same keys at the same polls, and the end where the quit came.
+  const std::string again = readFile(dir / "again.rec");
+  EXPECT_EQ(again.substr(0, record.size()), record);
+  EXPECT_EQ(again.substr(record.size()).rfind("end 999999999999999 ", 0), 0u) << again;
+  EXPECT_EQ(again.substr(again.size() - 6), " quit\n");
   std::istringstream screen(output("out", "screen.txt"));
   std::string line;
   std::vector<std::string> got;
@@ -222,22 +233,22 @@ TEST_F(Recorded, AHundredThousandKeysAtOnePollAllReachTheGameInOrder) {
   std::string record = "vastaron-record 1\nseed 1\n";
   for (int i = 0; i < 100000; ++i) record += "5 x\n";
   record += "5 q\n";
-  HeadlessSettings play;
-  play.replay = parseRecording(record);
+  RunPlan play;
+  play.replayText = (record);
   ASSERT_EQ(run(play, "out", countKeys), 0) << errText.str();
   EXPECT_EQ(output("out", "screen.txt").substr(0, 12), "read 100000 ");
 }
 
 TEST_F(Recorded, GameEndingBeforeTheLastKeyIsAFailure) {
-  HeadlessSettings play;
-  play.replay = parseRecording("vastaron-record 1\nseed 1\n20 q\n500 x\n501 y\n");
+  RunPlan play;
+  play.replayText = ("vastaron-record 1\nseed 1\n20 q\n500 x\n501 y\n");
   EXPECT_EQ(run(play, "out", echoKeys), 1);
   EXPECT_NE(errText.str().find("2 recorded keys not played"), std::string::npos) << errText.str();
   EXPECT_TRUE(fs::exists(dir / "out" / "state.sav"));
 }
 
 TEST_F(Recorded, UnwritableRecordFileIsAUsageError) {
-  HeadlessSettings rec;
+  RunPlan rec;
   rec.recordFile = (dir / "missing" / "game.rec").string();
   EXPECT_EQ(run(rec, "out"), 2);
   EXPECT_NE(errText.str().find("--record"), std::string::npos) << errText.str();

@@ -92,13 +92,13 @@ void echoProgram(Game& g) {
 class HeadlessRun : public ::testing::Test {
  protected:
   int run(const ProgramFunction& program, std::optional<std::string> keys) {
-    HeadlessSettings s;
+    RunPlan s;
     s.keys = std::move(keys);
     s.gameDirectory = dir.string();
     s.outDirectory = (dir / "out").string();
     return run(program, s);
   }
-  int run(const ProgramFunction& program, const HeadlessSettings& s) {
+  int run(const ProgramFunction& program, const RunPlan& s) {
     out.str("");
     err.str("");
     return runHeadless(s, program, out, err);
@@ -189,7 +189,7 @@ TEST_F(HeadlessRun, BadScriptExitsTwoAndNamesTheKey) {
   EXPECT_NE(err.str().find("Fire"), std::string::npos) << err.str();
   EXPECT_EQ(out.str(), "");
 
-  HeadlessSettings s;
+  RunPlan s;
   s.keysFile = (dir / "no-such-file").string();
   s.outDirectory = (dir / "out").string();
   EXPECT_EQ(run(echoProgram, s), 2);
@@ -204,7 +204,7 @@ TEST_F(HeadlessRun, BadScriptExitsTwoAndNamesTheKey) {
 
 TEST_F(HeadlessRun, KeysFileSkipsLineEnds) {
   std::ofstream(dir / "keys.txt", std::ios::binary) << "a\r\nb\n{Enter}\n";
-  HeadlessSettings s;
+  RunPlan s;
   s.keysFile = (dir / "keys.txt").string();
   s.outDirectory = (dir / "out").string();
   ASSERT_EQ(run(echoProgram, s), 0) << err.str();
@@ -246,7 +246,7 @@ TEST_F(HeadlessRun, RestartStartsAFreshGameWithTheNextSeed) {
     g.screen.inkey();
     throw ProgramEnd{ProgramEnd::Reason::Quit};
   };
-  HeadlessSettings s;
+  RunPlan s;
   s.seed = 7;
   s.outDirectory = (dir / "out").string();
   ASSERT_EQ(run(program, s), 0) << err.str();

@@ -1,7 +1,7 @@
-// Hostile inputs: files without end, huge files and scripts that count out to
-// more presses than any machine holds are refused with status 2 and a message
-// naming the limit; memory that runs out ends the program with status 1 and a
-// message, never an abort.
+// Hostile inputs: files without end, pipes, huge files and scripts that count
+// out to more presses than any run plays are refused with status 2 and a
+// message naming the limit; whatever escapes a run ends the program with
+// status 1 and a message, never an abort.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -24,15 +24,8 @@
 #include "platform/common/key_script.h"
 #include "platform/common/program_loop.h"
 #include "platform/common/read_file.h"
+#include "platform/common/record_file.h"
 #include "temp_dir.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VASTARON_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VASTARON_UNDER_ASAN 1
-#endif
-#endif
 
 namespace vastaron {
 namespace {
@@ -185,19 +178,23 @@ TEST(HostileInputs, AreRefusedWithStatusTwoNamingTheLimit) {
   const testing::TempDir dir("hostile");
   const std::string out = dir.file("out");
   dir.write("up.txt", repeated("{Up*100000}", 2000));  // 22 KB asking for 200 million presses
+  // A sparse file of 3 GB: a keys file of NUL presses, a record whose third
+  // line has no end.
   dir.write("huge", "vastaron-record 1\nseed 1\n");
   fs::resize_file(dir.file("huge"), std::uintmax_t{3} << 30);
-  const std::string fileLimit = "is larger than 16 MB, the most read from one file";
   const std::string pressLimit = "more than 10 million key presses";
+  const std::string lineLimit = "line 3: longer than 4096 bytes, the most one line may hold";
+  const std::string device = "/dev/zero: is a device, not a regular file";
   const struct {
     std::vector<std::string> args;
     std::string named;
   } cases[] = {
-      {{"--headless", "--keys-file", "/dev/zero"}, "--keys-file /dev/zero: " + fileLimit},
-      {{"--headless", "--replay", "/dev/zero"}, "--replay /dev/zero: " + fileLimit},
-      {{"--replay", "/dev/zero"}, "--replay /dev/zero: " + fileLimit},  // the window's too, before it opens
-      {{"--headless", "--keys-file", dir.file("huge")}, fileLimit},
-      {{"--headless", "--replay", dir.file("huge")}, fileLimit},
+      {{"--headless", "--keys-file", "/dev/zero"}, "--keys-file " + device},
+      {{"--headless", "--replay", "/dev/zero"}, "--replay " + device},
+      {{"--replay", "/dev/zero"}, "--replay " + device},  // the window's too, before it opens
+      {{"--headless", "--keys-file", dir.file("huge")}, pressLimit},
+      {{"--headless", "--replay", dir.file("huge")}, lineLimit},
+      {{"--replay", dir.file("huge")}, lineLimit},
       {{"--headless", "--keys-file", dir.file("up.txt")}, pressLimit},
       {{"--headless", "--keys", repeated("{Up*100000}", 101)}, pressLimit},
   };
@@ -211,16 +208,18 @@ TEST(HostileInputs, AreRefusedWithStatusTwoNamingTheLimit) {
   }
 }
 
-// 9.9 million presses are within the limit, but not within 256 MB.
-TEST(HostileInputs, MemoryThatRunsOutEndsWithStatusOneAndAMessage) {
-#ifdef VASTARON_UNDER_ASAN
-  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
-#endif
-  const testing::TempDir dir("out-of-memory");
-  const Outcome o =
-      runProgram({"--headless", "--keys", repeated("{Up*100000}", 99), "--out", dir.file("out")}, rlim_t{256} << 20);
-  EXPECT_EQ(o.status, 1) << o.said;
-  EXPECT_EQ(o.said, "vastaron: error: out of memory\n");
+// A pipe with no writer would hold the run for ever: it is refused at once,
+// for a window's replay too, before the window would open.
+TEST(HostileInputs, APipeIsRefusedWithoutWaitingForAWriter) {
+  const testing::TempDir dir("hostile-pipe");
+  const std::string pipe = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--headless", "--keys-file", pipe}, {"--headless", "--replay", pipe}, {"--replay", pipe}}) {
+    const Outcome o = runProgram(args);
+    EXPECT_EQ(o.status, 2) << o.said;
+    EXPECT_NE(o.said.find(pipe + ": is a pipe, not a regular file"), std::string::npos) << o.said;
+  }
 }
 
 #endif
@@ -228,13 +227,14 @@ TEST(HostileInputs, MemoryThatRunsOutEndsWithStatusOneAndAMessage) {
 // The manual is written by hand: it must state the limits the program keeps.
 TEST(HostileInputs, LimitsAreStatedInTheHelpAndTheManual) {
   const std::string presses = std::to_string(kMaxScriptSteps / 1'000'000) + " million key presses";
-  const std::string bytes = std::to_string(kMaxKeyFileBytes >> 20) + " MB";
+  const std::string line = std::to_string(kMaxRecordLine) + " bytes";
   const std::string manual = testing::readFile(VASTARON_SOURCE_DIR "/packaging/vastaron.6");
   std::string help = helpText();
   for (auto& c : help) c = c == '\n' ? ' ' : c;
   for (const std::string& text : {help, manual}) {
     EXPECT_NE(text.find(presses), std::string::npos) << text;
-    EXPECT_NE(text.find(bytes), std::string::npos) << text;
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_NE(text.find("regular file"), std::string::npos) << text;
   }
 }
 

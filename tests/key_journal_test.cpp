@@ -158,7 +158,6 @@ TEST(ReplaySource, HandsOutKeysAtTheirPollsAndSaysWhenTheNextIsDue) {
   EXPECT_EQ(r.nextKeyDue({1, 0}), 3u);
   r.keysAt({5, 0}, out);  // a key whose poll has passed comes at once
   EXPECT_EQ(out, (Keys{"a", "b"}));
-  EXPECT_EQ(r.keysLeft(), 1u);
   EXPECT_EQ(r.nextKeyDue({5, 0}), 7u);
   EXPECT_EQ(finishedCalls, 0);
   r.keysAt({7, 0}, out);
@@ -168,6 +167,10 @@ TEST(ReplaySource, HandsOutKeysAtTheirPollsAndSaysWhenTheNextIsDue) {
   EXPECT_EQ(r.nextKeyDue({7, 0}), kNoKeyDue);
   r.keysAt({8, 0}, out);
   EXPECT_EQ(finishedCalls, 1);
+
+  ReplaySource counted({{3, "a"}, {3, "b"}, {7, "c"}});
+  counted.keysAt({5, 0}, out);
+  EXPECT_EQ(counted.countKeysLeft(), 1u);
 }
 
 TEST(KeyScriptSource, TypesOneKeyPerWaitAndSnapsBeforeTheNextKey) {

@@ -421,14 +421,14 @@ TEST(KeyWaits, OwnersOfTheWaits) {
 // ---- whole games ------------------------------------------------------------------
 
 int runComputerGame(std::uint64_t seed, Level level, const std::string& out, const std::optional<std::string>& record,
-                    const std::optional<Recording>& replay, std::string& ended) {
-  HeadlessSettings s;
+                    const std::optional<std::string>& replay, std::string& ended) {
+  RunPlan s;
   s.seed = seed;
   s.outDirectory = out;
   s.gameDirectory = out;
   s.dataDirectory = VASTARON_SOURCE_DIR "/data";
   s.recordFile = record;
-  s.replay = replay;
+  s.replayFile = replay;
   if (!replay) s.computer = ComputerSettings{true, true, level, 0};
   std::ostringstream o, e;
   const int status = runHeadless(s, runProgram, o, e);
@@ -449,7 +449,7 @@ TEST(ComputerGames, ComputerAgainstComputerPlaysToGameOverAndReplaysExactly) {
     const Recording recording = readRecording(record);
     EXPECT_GT(recording.keys.size(), 100u);
     testing::TempDir again("computer-replay");
-    EXPECT_EQ(runComputerGame(3, level, again.path.string(), std::nullopt, recording, ended), 0);
+    EXPECT_EQ(runComputerGame(3, level, again.path.string(), std::nullopt, record, ended), 0);
     EXPECT_EQ(ended, "ended: game over\n");
     EXPECT_EQ(testing::readFile(again.path / "state.sav"), state);
   }

@@ -1,4 +1,4 @@
-// Writes the option table of src/options.cpp into the documents that list the
+// Writes the option table of src/option_table.cpp into the documents that list the
 // options, or checks that they still say what the table says:
 //
 //   vastaron_option_docs write FILE...   (cmake --build --preset test --target option-docs)
@@ -23,7 +23,7 @@ using vastaron::OptionInfo;
 using vastaron::OptionScope;
 using vastaron::optionTable;
 
-constexpr const char* kOrigin = "(made from src/options.cpp by tools/option-docs.cpp)";
+constexpr const char* kOrigin = "(made from src/option_table.cpp by tools/option-docs.cpp)";
 
 std::string optionWithValue(const OptionInfo& o) {
   return std::string(o.name) + (*o.value ? std::string(" ") + o.value : "");
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
         std::ofstream(path, std::ios::binary) << made;
         std::cout << "wrote the options into " << path << "\n";
       } else {
-        std::cerr << path << " does not list the options as src/options.cpp has them; "
+        std::cerr << path << " does not list the options as src/option_table.cpp has them; "
                   << "`cmake --build --preset test --target option-docs` writes them in\n";
         status = 1;
       }

@@ -9,7 +9,8 @@ namespace vastaron {
 struct RestartProgram {};
 
 struct ProgramEnd {
-  enum class Reason { Quit, GameOver, ScriptEnded, WindowClosed };
+  // RoundLimit: the host ends a run whose rounds are over (--rounds).
+  enum class Reason { Quit, GameOver, ScriptEnded, WindowClosed, RoundLimit };
   Reason reason;
 };
 

@@ -38,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     previous = k.poll;
     written += vastaron::recordLine(k.poll, k.key) + "\n";
   }
+  if (r.end) {
+    check(r.keys.empty() || r.end->poll >= r.keys.back().poll, "an end before the last key");
+    written += vastaron::recordEndLine(*r.end) + "\n";
+  }
   vastaron::Recording again;
   try {
     again = vastaron::parseRecording(written);
@@ -46,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(again.seed == r.seed, "the seed read back as another");
   check(again.keys.size() == r.keys.size(), "another number of keys read back");
+  check(again.end == r.end, "the end line read back as another");
   for (std::size_t i = 0; i < r.keys.size() && i < again.keys.size(); ++i)
     check(again.keys[i].poll == r.keys[i].poll && again.keys[i].key == r.keys[i].key, "a key read back as another");
   return 0;

@@ -158,11 +158,21 @@ struct Solo {
   }
 };
 
+// A file as the two sides must agree on it: a record's end line is left out,
+// since it tells how each side's run ended (one by its script, the other when
+// its peer left).
+std::string comparedText(const fs::path& file) {
+  std::string text = readText(file);
+  if (file.extension() != ".rec") return text;
+  const std::size_t last = text.rfind("\nend ");
+  return last == std::string::npos ? text : text.substr(0, last + 1);
+}
+
 void expectSameFiles(const fs::path& a, const fs::path& b, std::initializer_list<const char*> names) {
   for (const char* name : names) {
     ASSERT_TRUE(fs::exists(a / name)) << a / name;
     ASSERT_TRUE(fs::exists(b / name)) << b / name;
-    EXPECT_EQ(readText(a / name), readText(b / name)) << name << " differs between " << a << " and " << b;
+    EXPECT_EQ(comparedText(a / name), comparedText(b / name)) << name << " differs between " << a << " and " << b;
   }
 }
 

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
+#include "platform/common/read_file.h"
 #include "screen/screen.h"
 #include "screen/utf8.h"
 
@@ -115,24 +117,6 @@ std::size_t plainKey(std::string_view text, std::size_t at, std::string& key) {
   return 1;
 }
 
-}  // namespace
-
-std::string keyScriptText(const std::string& key) {
-  if (key == " ") return "{Space}";  // a blank at a line's end is easily lost
-  for (const auto& k : namedKeys())
-    if (k.key == key) return "{" + std::string(k.name) + "}";
-  if (key.size() == 1) {
-    const auto c = static_cast<unsigned char>(key[0]);
-    if (c == '{') return "{{";
-    if ((c > 0x20 && c < 0x7F) || c >= 0xA0) return toUtf8(c);
-    return "{#" + std::to_string(c) + "}";
-  }
-  // No host delivers any other key: every extended key it sends is named.
-  throw std::invalid_argument("a key with no name in the key script");
-}
-
-namespace {
-
 // The run that starts at text[i], and where the next one starts; a skipped
 // line end of a keys file is a run of no steps.
 Run nextRun(const std::string& text, std::size_t& i, bool fromFile) {
@@ -165,7 +149,78 @@ std::string stepCountText(std::size_t n) {
   return std::to_string(n);
 }
 
+// A stretch of the script always in the window ahead of the step being read,
+// unless the script ends sooner: more than any {Name} or character takes.
+constexpr std::size_t kLookahead = 256;
+constexpr std::size_t kReadPiece = std::size_t{1} << 16;
+
 }  // namespace
+
+KeyScriptReader::KeyScriptReader(std::string text) : window_(std::move(text)) {}
+
+KeyScriptReader KeyScriptReader::fromFile(const std::string& path) {
+  std::string problem;
+  if (!isReadableRegularFile(path, problem)) throw std::invalid_argument("--keys-file " + path + ": " + problem);
+  KeyScriptReader reader;
+  reader.fromFile_ = true;
+  reader.file_ = std::fopen(path.c_str(), "rb");
+  if (!reader.file_) throw std::invalid_argument("--keys-file " + path + ": cannot be read");
+  return reader;
+}
+
+KeyScriptReader::KeyScriptReader(KeyScriptReader&& other) noexcept { *this = std::move(other); }
+
+KeyScriptReader& KeyScriptReader::operator=(KeyScriptReader&& other) noexcept {
+  if (this != &other) {
+    if (file_) std::fclose(file_);
+    file_ = std::exchange(other.file_, nullptr);
+    fromFile_ = other.fromFile_;
+    window_ = std::move(other.window_);
+    at_ = other.at_;
+    step_ = std::move(other.step_);
+    left_ = other.left_;
+  }
+  return *this;
+}
+
+KeyScriptReader::~KeyScriptReader() {
+  if (file_) std::fclose(file_);
+}
+
+// Keeps a stretch ahead in the window; false at the script's end.
+bool KeyScriptReader::fill() {
+  if (file_ && window_.size() - at_ < kLookahead) {
+    window_.erase(0, at_);
+    at_ = 0;
+    char piece[kReadPiece];
+    const std::size_t n = std::fread(piece, 1, sizeof piece, file_);
+    window_.append(piece, n);
+    if (n < sizeof piece) {
+      if (std::ferror(file_)) throw std::invalid_argument("--keys-file: a read failed");
+      std::fclose(file_);
+      file_ = nullptr;
+    }
+  }
+  return at_ < window_.size();
+}
+
+std::optional<ScriptStep> KeyScriptReader::next() {
+  while (left_ == 0) {
+    if (!fill()) return std::nullopt;
+    Run run = nextRun(window_, at_, fromFile_);
+    step_ = std::move(run.step);
+    left_ = run.count;
+  }
+  --left_;
+  return step_;
+}
+
+void checkKeyScript(KeyScriptReader& reader, std::size_t maxSteps) {
+  for (std::size_t total = 0; reader.next();)
+    if (++total > maxSteps)
+      throw std::invalid_argument("key script: more than " + stepCountText(maxSteps) +
+                                  " key presses with its repeats counted out, the most one script may hold");
+}
 
 // Read twice: once to count the steps, refusing a script past the limit before
 // anything is counted out, then to make them.
@@ -184,6 +239,25 @@ std::vector<ScriptStep> parseKeyScript(const std::string& text, bool fromFile, s
     steps.insert(steps.end(), run.count, run.step);
   }
   return steps;
+}
+
+namespace {
+
+// A character written in the script as itself: printable ASCII but the blank
+// (easily lost at a line's end), and Latin-1's letters and signs.
+bool writtenAsItself(unsigned char c) { return (c > 0x20 && c < 0x7F) || c >= 0xA0; }
+
+}  // namespace
+
+std::string keyScriptText(const std::string& key) {
+  if (key == " ") return "{Space}";
+  for (const auto& k : namedKeys())
+    if (k.key == key) return "{" + std::string(k.name) + "}";
+  // No host delivers any other key: every extended key it sends is named.
+  if (key.size() != 1) throw std::invalid_argument("a key with no name in the key script");
+  const auto c = static_cast<unsigned char>(key[0]);
+  if (c == '{') return "{{";
+  return writtenAsItself(c) ? toUtf8(c) : "{#" + std::to_string(c) + "}";
 }
 
 }  // namespace vastaron

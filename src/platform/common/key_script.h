@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,41 @@ inline constexpr std::size_t kMaxScriptSteps = 10'000'000;
 // limit on one holding more than `maxSteps` steps.
 std::vector<ScriptStep> parseKeyScript(const std::string& text, bool fromFile = false,
                                        std::size_t maxSteps = kMaxScriptSteps);
+
+// A key script read a step at a time, its repeats counted out as they are
+// reached: only a short stretch of it is held in memory at once, however long
+// the script or its file.
+class KeyScriptReader {
+ public:
+  // The script given as text (--keys).
+  explicit KeyScriptReader(std::string text);
+  // The script in a file (--keys-file), whose line ends are skipped. Throws
+  // std::invalid_argument naming the file when it is not a regular file (a
+  // pipe or a device would block or never end) or cannot be read.
+  static KeyScriptReader fromFile(const std::string& path);
+  KeyScriptReader(KeyScriptReader&&) noexcept;
+  KeyScriptReader& operator=(KeyScriptReader&&) noexcept;
+  ~KeyScriptReader();
+
+  // The next step, none at the end. Throws std::invalid_argument on a bad
+  // script, as parseKeyScript does.
+  std::optional<ScriptStep> next();
+
+ private:
+  KeyScriptReader() = default;
+  bool fill();
+
+  std::FILE* file_ = nullptr;
+  bool fromFile_ = false;
+  std::string window_;  // the script from `at_` on, at least a stretch ahead unless at its end
+  std::size_t at_ = 0;
+  ScriptStep step_;  // the step being repeated
+  std::size_t left_ = 0;
+};
+
+// Reads a script through, counting its steps, and throws as parseKeyScript
+// does: on a bad script, or one of more than `maxSteps` steps.
+void checkKeyScript(KeyScriptReader& reader, std::size_t maxSteps = kMaxScriptSteps);
 
 // One key press (as inkey() returns it) written in the script's grammar, so
 // that parseKeyScript reads it back as that one key: named keys by name,

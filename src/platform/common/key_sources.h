@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,19 @@ constexpr int kScriptedKeyPolls = 20;
 // due any more.
 class KeyScriptSource : public KeySource {
  public:
-  KeyScriptSource(std::vector<ScriptStep> script, std::function<void()> snapshot)
-      : script_(std::move(script)), snapshot_(std::move(snapshot)) {}
+  // The script read a step at a time as the game takes its keys.
+  KeyScriptSource(KeyScriptReader script, std::function<void()> snapshot);
+  KeyScriptSource(std::vector<ScriptStep> script, std::function<void()> snapshot);
 
   void keysAt(const JournalPoll& p, std::vector<std::string>& out) override;
   std::uint64_t nextKeyDue(const JournalPoll& p) const override;
-  bool usedUp() const { return next_ >= script_.size(); }
+  bool usedUp() const { return !pending_; }
 
  private:
-  std::vector<ScriptStep> script_;
-  std::size_t next_ = 0;
+  void advance() { pending_ = next_(); }
+
+  std::function<std::optional<ScriptStep>()> next_;
+  std::optional<ScriptStep> pending_;  // the step the script is at
   std::function<void()> snapshot_;
 };
 
@@ -42,21 +46,32 @@ class KeyScriptSource : public KeySource {
 // recording's until its last key is out.
 class ReplaySource : public KeySource {
  public:
-  explicit ReplaySource(std::vector<RecordedKey> keys) : keys_(std::move(keys)) {}
+  // The record read a key at a time, one key ahead of the game.
+  explicit ReplaySource(RecordReader record);
+  explicit ReplaySource(std::vector<RecordedKey> keys);
 
   void keysAt(const JournalPoll& p, std::vector<std::string>& out) override;
   std::uint64_t nextKeyDue(const JournalPoll& p) const override;
   bool holdsKeyboard() const override { return !finished(); }
 
-  bool finished() const { return next_ >= keys_.size(); }
-  std::size_t keysLeft() const { return keys_.size() - next_; }
+  bool finished() const { return !pending_; }
+  // The keys not played yet, counted by reading the rest of the record.
+  std::size_t countKeysLeft();
+  // The record's end line, known once its last key is out; none for a record
+  // without one.
+  const std::optional<RecordEnd>& recordEnd() const { return end_; }
   // Called once, at the poll that hands out the last key (at the first poll
   // for a recording without keys).
   void whenFinished(std::function<void()> call) { whenFinished_ = std::move(call); }
 
  private:
-  std::vector<RecordedKey> keys_;
-  std::size_t next_ = 0;
+  void advance();
+
+  std::optional<RecordReader> record_;
+  std::vector<RecordedKey> keys_;  // or the keys themselves
+  std::size_t nextKey_ = 0;
+  std::optional<RecordedKey> pending_;  // the next key to hand out
+  std::optional<RecordEnd> end_;
   std::function<void()> whenFinished_;
   bool finishedCalled_ = false;
 };

@@ -8,16 +8,13 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/common/run_end.h"
 #include "screen/program_end.h"
 #include "state/game.h"
 
 namespace vastaron {
 
 using ProgramFunction = std::function<void(Game&)>;
-
-// The program's exit statuses: it ended as it should, something failed, a bad
-// option or input file.
-constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
 
 struct ProgramOutcome {
   // False when the program returned by itself instead of ending.

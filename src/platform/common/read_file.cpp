@@ -13,6 +13,23 @@ std::string byteCountText(std::size_t bytes) {
   return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
+bool isReadableRegularFile(const std::string& path, std::string& problem) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  switch (status.type()) {
+    case fs::file_type::regular: return true;
+    case fs::file_type::not_found: problem = "cannot be read: no such file"; break;
+    case fs::file_type::directory: problem = "is a directory, not a regular file"; break;
+    case fs::file_type::fifo: problem = "is a pipe, not a regular file"; break;
+    case fs::file_type::character:
+    case fs::file_type::block: problem = "is a device, not a regular file"; break;
+    case fs::file_type::socket: problem = "is a socket, not a regular file"; break;
+    default: problem = ec ? "cannot be read: " + ec.message() : "is not a regular file"; break;
+  }
+  return false;
+}
+
 bool readWholeFile(const std::string& path, std::string& text, std::string& problem, std::size_t maxBytes) {
   const std::string tooLarge = "is larger than " + byteCountText(maxBytes) + ", the most read from one file";
   // A directory opens like a file on some systems and reads as nothing.

@@ -1,11 +1,10 @@
 // The files a run leaves behind.
 #include "platform/common/run_outputs.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <stdexcept>
-#include <system_error>
 
 #include "platform/common/page_image.h"
 #include "screen/number_form.h"
@@ -41,16 +40,20 @@ void writeRunOutputs(const std::string& directory, const Page& visible, const st
   writeTextFile((out / "state.sav").string(), persistentStateText(state));
 }
 
-bool makeOutputDirectory(const std::string& directory) {
-  std::error_code ec;
-  std::filesystem::create_directories(directory, ec);
-  return std::filesystem::is_directory(directory, ec);
+namespace {
+
+std::string snapshotName(int n, const char* extension) {
+  char name[32];
+  std::snprintf(name, sizeof name, "snap-%03d.%s", n, extension);
+  return name;
 }
 
-bool makeOutputDirectory(const std::string& directory, std::ostream& err) {
-  if (makeOutputDirectory(directory)) return true;
-  err << "vastaron: --out " << directory << ": not a directory that can be made\n";
-  return false;
+}  // namespace
+
+void writeSnapshot(const Screen& screen, const std::string& directory, int number) {
+  const std::filesystem::path dir(directory);
+  writeTextFile((dir / snapshotName(number, "txt")).string(), pageText(screen.visiblePage()));
+  writePngFile((dir / snapshotName(number, "png")).string(), screen.visiblePage());
 }
 
 }  // namespace vastaron

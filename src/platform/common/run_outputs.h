@@ -30,10 +30,17 @@ void writePngFile(const std::string& path, const Page& page);
 void writeRunOutputs(const std::string& directory, const Page& visible, const std::vector<Tone>& tones,
                      const GameState& state);
 
-// Makes the output directory (and its parents); false when it cannot be made.
-bool makeOutputDirectory(const std::string& directory);
-// The same for a program's --out option: a directory that cannot be made is
-// reported on `err`.
-bool makeOutputDirectory(const std::string& directory, std::ostream& err);
+// Writes snap-NNN.txt and snap-NNN.png (NNN = `number`, from 1) of the visible
+// page into `directory`: a key script's {Snap}.
+void writeSnapshot(const Screen& screen, const std::string& directory, int number);
+
+// The files a run leaves, as a run writes them: both writers, or none for a
+// host that leaves no files (the page, which has no PNG writer).
+struct RunFileWriters {
+  void (*outputs)(const std::string& directory, const Page& visible, const std::vector<Tone>& tones,
+                  const GameState& state) = nullptr;
+  void (*snapshot)(const Screen& screen, const std::string& directory, int number) = nullptr;
+};
+inline RunFileWriters runFileWriters() { return {writeRunOutputs, writeSnapshot}; }
 
 }  // namespace vastaron

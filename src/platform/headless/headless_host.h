@@ -35,8 +35,4 @@ class HeadlessHost : public Host {
   double clockSeconds_ = 0;
 };
 
-// Writes snap-NNN.txt and snap-NNN.png (NNN = `number`, from 1) of the visible
-// page into `directory`.
-void writeSnapshot(const Screen& screen, const std::string& directory, int number);
-
 }  // namespace vastaron

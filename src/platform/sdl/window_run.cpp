@@ -11,9 +11,8 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/common/key_journal.h"
-#include "platform/common/key_sources.h"
-#include "platform/common/run_outputs.h"
+#include "platform/common/run.h"
+#include "platform/common/status_line.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/window_message.h"
 
@@ -40,104 +39,74 @@ bool startSdl(std::ostream& err) {
   return true;
 }
 
-// What the other machine is told when this window's game ends.
-const char* endReason(ProgramEnd::Reason reason) {
-  switch (reason) {
-    case ProgramEnd::Reason::Quit: return "quit";
-    case ProgramEnd::Reason::GameOver: return "game over";
-    case ProgramEnd::Reason::WindowClosed: return "the window was closed";
-    case ProgramEnd::Reason::ScriptEnded: return "ended";
-  }
-  return "ended";
+SdlHostOptions hostOptions(const RunPlan& plan, const WindowLook& look, StatusWatch& status, Run& run) {
+  SdlHostOptions options;
+  options.audio = !look.mute;  // muted, no audio device is opened until F3
+  options.muted = look.mute;
+  options.volume = look.volume;
+  options.fullscreen = look.fullscreen;
+  options.scale = look.scale;
+  options.place = look.place;
+  options.integerScale = look.integerScale;
+  options.keyBar = look.keyBar;
+  options.scaleFilter = look.scaleFilter;
+  options.settings = look.settings;
+  options.status = &status;
+  options.pictureDirectory = look.pictureDirectory;
+  options.iconArtFile = plan.dataDirectory + "/VASTARON.DAT";
+  options.startNotice = look.startNotice;
+  ComputerKeys& computer = run.computer();
+  if (run.computerOnCall()) options.onF2 = [&computer] { computer.togglePlayerOnTurn(); };
+  const bool noDelay = plan.computer.delayMs == 0;
+  options.keyComingSoon = [&computer, noDelay] { return noDelay && computer.answersNow(); };
+  return options;
 }
 
-int runWindowUnguarded(const WindowSettings& settings, const ProgramFunction& program, std::ostream& err) {
-  NetworkPlay* network = settings.network;
-  const std::uint64_t seed = network ? network->seed() : settings.replay ? settings.replay->seed : settings.seed;
-  if (settings.outDirectory && !makeOutputDirectory(*settings.outDirectory, err)) return kExitUsage;
-  std::unique_ptr<KeyRecorder> recorder;
-  if (!startRecording(settings.recordFile, seed, recorder, err)) return kExitUsage;
-  if (!startSdl(err)) return kExitFailure;
+void sayReplayFinished() {
+  std::fputs("vastaron: replay finished\n", stdout);
+  std::fflush(stdout);
+}
 
-  int result = kExitOk;
+// The run on an open SDL: the window made, the game played, the window gone.
+RunEnd playInWindow(const RunPlan& plan, const WindowLook& look, const ProgramFunction& program, Screen& screen,
+                    Run& run) {
+  StatusWatch status;
+  followComputer(status, run.computer());
+  run.whenReplayFinished(sayReplayFinished);
+  SdlHost host(screen, run.journal(), hostOptions(plan, look, status, run));
+  screen.setHost(&host);
+  if (NetworkPlay* network = run.network()) {
+    network->setStatus([&status](const std::string& text) { status.setNote(text); });
+    network->setIdle([&host] { host.waitOneFrame(); });
+  }
+  const RunEnd end = run.play(followedBy(status, program));
+  // The game ended because the other machine left it: said over the window
+  // before it closes, as the title only flashes by.
+  if (end == RunEnd::PeerLeft) showWindowMessage("The other machine has left the game; this one ends too.");
+  screen.setHost(nullptr);
+  return run.finish(end, host.tones());
+}
+
+int runWindowUnguarded(const RunPlan& plan, const WindowLook& look, const ProgramFunction& program, std::ostream& err) {
+  auto screen = std::make_unique<Screen>();
+  screen->setDirectory(plan.gameDirectory);
+  Run run(plan, *screen, tellerOn(err), runFileWriters());
+  if (!run.open()) return reportRunEnd(RunEnd::BadInput, nullptr);
+  if (!startSdl(err)) return kExitFailure;
+  RunEnd end = RunEnd::Failed;
   try {
-    auto screen = std::make_unique<Screen>();
-    screen->setDirectory(settings.gameDirectory);
-    SdlHostOptions options;
-    options.audio = !settings.mute;  // muted, no audio device is opened until F3
-    options.muted = settings.mute;
-    options.volume = settings.volume;
-    options.fullscreen = settings.fullscreen;
-    options.scale = settings.scale;
-    options.place = settings.place;
-    options.integerScale = settings.integerScale;
-    options.keyBar = settings.keyBar;
-    options.scaleFilter = settings.scaleFilter;
-    options.settings = settings.settings;
-    StatusWatch status;
-    options.status = &status;
-    options.pictureDirectory = settings.pictureDirectory;
-    options.iconArtFile = settings.dataDirectory + "/VASTARON.DAT";
-    options.startNotice = settings.startNotice;
-    KeyJournal journal;
-    std::optional<ReplaySource> replayKeys;
-    if (settings.replay) {
-      replayKeys.emplace(settings.replay->keys);
-      replayKeys->whenFinished([] {
-        std::fputs("vastaron: replay finished\n", stdout);
-        std::fflush(stdout);
-      });
-      journal.addSource(*replayKeys);
-    }
-    // The computer is always there for F2, with no players unless asked;
-    // not in a replay, which holds its keys, nor in a game with another
-    // machine, whose keys must be the same on both sides.
-    ComputerKeys computer(settings.computer, *screen);
-    if (!settings.replay && !network) {
-      journal.addSource(computer);
-      options.onF2 = [&computer] { computer.togglePlayerOnTurn(); };
-    }
-    followComputer(status, computer);
-    options.keyComingSoon = [&computer, &settings] { return settings.computer.delayMs == 0 && computer.answersNow(); };
-    if (recorder) journal.addListener(*recorder);
-    SdlHost host(*screen, journal, std::move(options));
-    screen->setHost(&host);
-    if (network) {
-      network->setStatus([&status](const std::string& text) { status.setNote(text); });
-      network->setIdle([&host] { host.waitOneFrame(); });
-      network->attach(journal, nullptr);
-    }
-    const GamePaths paths{settings.gameDirectory, settings.dataDirectory};
-    ProgramOutcome outcome;
-    const ProgramFunction withComputer = [&](Game& g) {
-      computer.attach(&g);
-      program(g);
-    };
-    ProgramFunction played = followedBy(status, network ? network->wrap(withComputer) : withComputer);
-    if (!runGamesReporting(*screen, paths, seed, played, outcome, err)) result = kExitFailure;
-    computer.attach(nullptr);
-    if (network) network->finish(result != kExitOk ? "failed" : endReason(outcome.reason));
-    // The game ended because the other machine left it: said over the
-    // window before it closes, as the title only flashes by.
-    if (network && network->peerLeft()) showWindowMessage("The other machine has left the game; this one ends too.");
-    screen->setHost(nullptr);
-    if (replayKeys && replayKeys->keysLeft() > 0)
-      err << "vastaron: the game ended with " << replayKeys->keysLeft() << " recorded keys not played\n";
-    if (settings.outDirectory)
-      writeRunOutputs(*settings.outDirectory, screen->visiblePage(), host.tones(), outcome.finalState);
+    end = playInWindow(plan, look, program, *screen, run);
   } catch (const std::exception& e) {
     err << "vastaron: error: " << failureText(e) << "\n";
-    result = kExitFailure;
   }
-  if (!finishRecording(recorder.get(), err)) result = kExitFailure;
   SDL_Quit();
-  return result;
+  return reportRunEnd(end, nullptr);
 }
 
 }  // namespace
 
-int runWindow(const WindowSettings& settings, const ProgramFunction& program, std::ostream& err) {
-  return runGuarded(err, [&] { return runWindowUnguarded(settings, program, err); });
+int runWindow(const RunPlan& plan, const WindowLook& look, const ProgramFunction& program, std::ostream& err) {
+  return runGuarded(err, [&] { return runWindowUnguarded(plan, look, program, err); });
 }
 
 }  // namespace vastaron

@@ -2,25 +2,20 @@
 // program's entry can include it.
 #pragma once
 
-#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
-#include "platform/common/computer_keys.h"
-#include "platform/common/network_play.h"
 #include "platform/common/program_loop.h"
-#include "platform/common/record_file.h"
+#include "platform/common/run_plan.h"
 #include "platform/common/settings.h"
 
 namespace vastaron {
 
-struct WindowSettings {
-  std::uint64_t seed = 1;
-  std::string gameDirectory = ".";
+// How the window looks and sounds: the saved settings with the command
+// line's on top.
+struct WindowLook {
   std::string pictureDirectory = ".";  // where F12 saves the screen
-  std::string dataDirectory;
-  // This run's settings: the saved ones with the command line's on top.
   bool fullscreen = false;
   int scale = 0;                     // 0: the saved place, or the default size
   std::optional<WindowPlace> place;  // the window's saved size and place
@@ -35,22 +30,13 @@ struct WindowSettings {
   // A problem found at the start (no folder for saved games, settings that
   // cannot be kept), told in the title for a while; "" for none.
   std::string startNotice;
-  std::optional<std::string> recordFile;  // write every key delivered here
-  std::optional<Recording> replay;        // play these keys (the seed is its own)
-  // When set, the run's end leaves screen.txt, screen.png, sound.txt and
-  // state.sav here, as a headless run does.
-  std::optional<std::string> outDirectory;
-  // The players the computer plays from the start (F2 hands over more).
-  ComputerSettings computer;
-  // A game with another machine (not owned): its seed is the game's, and the
-  // keyboard types only while it is this side's turn.
-  NetworkPlay* network = nullptr;
 };
 
-// Opens the window, runs the game until it ends and closes the window.
-// Exit status: 0 when the game ended (quit, game over or the window closed),
-// 1 when the window could not be opened or the game failed, 2 when the record
-// file or the output directory cannot be made.
-int runWindow(const WindowSettings& settings, const ProgramFunction& program, std::ostream& err);
+// Opens the window, runs the plan until it ends and closes the window. The
+// exit status is the run's end (platform/common/run_end.h): 0 when the game
+// ended (quit, game over, the window closed, its round limit), 1 when the
+// window could not be opened, the game failed or a replay went another way,
+// 2 when the record file or the output directory cannot be made.
+int runWindow(const RunPlan& plan, const WindowLook& look, const ProgramFunction& program, std::ostream& err);
 
 }  // namespace vastaron

@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "opponent/level.h"
 #include "platform/common/key_script.h"
 #include "platform/common/read_file.h"
 
@@ -137,10 +138,12 @@ const std::vector<OptionInfo> kOptions = {
     {"--computer-level", "LEVEL", OptionScope::any,
      "how the computer plays, LEVEL one of: normal (the default) weighs the danger of every cell, "
      "steps back to repair, takes cargo to the better price and builds strong designs; easy shoots "
-     "whatever is in reach and otherwise heads for the nearest enemy",
+     "whatever is in reach and otherwise heads for the nearest enemy; hard plans for the whole fleet "
+     "a round ahead, guards its StarPort, spends when threatened, plants and avoids mines, and knows "
+     "a planet's minerals only as a landing screen last showed them",
      "", "", false,
      [](Options& o, const std::string& v) {
-       if (v != "easy" && v != "normal") throw OptionsError("--computer-level needs easy or normal, not '" + v + "'");
+       if (!opponent::levelNamed(v)) throw OptionsError("--computer-level needs easy, normal or hard, not '" + v + "'");
        o.computerLevel = v;
      }},
     {"--headless", "", OptionScope::any, "run without a window or sound, on a scripted keyboard",

@@ -1,9 +1,11 @@
 // The tournament: N seeded games, headless, between the computer (normal
-// level) and another player, and a table of how they went.
+// level unless said) and another player, and a table of how they went.
 //
-//   vastaron_tournament [--games N] [--against random|passive|easy|normal]
-//                       [--level easy|normal] [--rounds LIMIT] [--first-seed S]
-//                       [--verbose]
+//   vastaron_tournament [--games N] [--against PLAYER] [--level easy|normal|hard]
+//                       [--rounds LIMIT] [--first-seed S] [--verbose]
+//
+// PLAYER is random, passive, easy, normal, hard, or one of the focused plans
+// of focused_plans.cpp: rush, swarm, heavy, minelayer, blockade.
 //
 // The computer at --level (normal unless said) is player 1 in the first game,
 // player 2 in the second and so on, so it plays each side half the time.
@@ -27,23 +29,15 @@
 #include "screen/host.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
+#include "tournament_seat.h"
 
 namespace vastaron {
 namespace {
 
-// A player at one seat: gives the key for a wait of its own.
-class Seat {
- public:
-  virtual ~Seat() = default;
-  virtual void observe(const GameState&) {}
-  virtual std::string key(const GameState& s, const Screen& screen) = 0;
-  virtual std::string reason() const { return ""; }
-};
-
 class ComputerSeat : public Seat {
  public:
   ComputerSeat(int player, opponent::Level level) : player_(player, level) {}
-  void observe(const GameState& s) override { player_.observe(s); }
+  void observe(const GameState& s, const KeyWait& wait) override { player_.observe(s, wait); }
   std::string key(const GameState& s, const Screen& screen) override { return player_.nextKey(s, screen.keyWait()); }
   std::string reason() const override { return player_.lastReason(); }
 
@@ -121,7 +115,7 @@ class MatchHost : public Host {
     if (s.currentPlayer == 1 && lastPlayer_ != 1) ++rounds;
     lastPlayer_ = s.currentPlayer;
     if (rounds > roundLimit_) throw ProgramEnd{ProgramEnd::Reason::ScriptEnded};
-    for (int p = 1; p <= kPlayers; ++p) seats_[p]->observe(s);
+    for (int p = 1; p <= kPlayers; ++p) seats_[p]->observe(s, screen.keyWait());
     if (emptyPolls < kComputerKeyPolls) return;
     const int owner = opponent::waitOwner(s, screen.keyWait(), screen.functionKeyRunning());
     const int seat = owner >= 1 ? owner : 1;
@@ -172,6 +166,7 @@ struct Totals {
 std::unique_ptr<Seat> seatFor(const std::string& kind, int player, std::uint64_t seed) {
   if (kind == "random") return std::make_unique<RandomSeat>(seed * 7919 + static_cast<std::uint64_t>(player));
   if (kind == "passive") return std::make_unique<PassiveSeat>();
+  if (isFocusedPlan(kind)) return focusedPlanSeat(kind, player);
   return std::make_unique<ComputerSeat>(player, *opponent::levelNamed(kind));
 }
 
@@ -254,17 +249,20 @@ int main(int argc, char** argv) {
       verbose = true;
     else {
       std::fprintf(stderr,
-                   "usage: vastaron_tournament [--games N] [--against random|passive|easy|normal] "
-                   "[--level easy|normal] [--rounds LIMIT] [--first-seed S] [--verbose]\n");
+                   "usage: vastaron_tournament [--games N] [--against random|passive|easy|normal|hard|rush|swarm|"
+                   "heavy|minelayer|blockade] [--level easy|normal|hard] [--rounds LIMIT] [--first-seed S] "
+                   "[--verbose]\n");
       return 2;
     }
   }
-  if (against != "random" && against != "passive" && !opponent::levelNamed(against)) {
-    std::fprintf(stderr, "vastaron_tournament: --against needs random, passive, easy or normal\n");
+  if (against != "random" && against != "passive" && !opponent::levelNamed(against) && !isFocusedPlan(against)) {
+    std::fprintf(stderr,
+                 "vastaron_tournament: --against needs random, passive, easy, normal, hard, rush, swarm, heavy, "
+                 "minelayer or blockade\n");
     return 2;
   }
   if (!opponent::levelNamed(self)) {
-    std::fprintf(stderr, "vastaron_tournament: --level needs easy or normal\n");
+    std::fprintf(stderr, "vastaron_tournament: --level needs easy, normal or hard\n");
     return 2;
   }
   Totals t;
@@ -283,8 +281,8 @@ int main(int argc, char** argv) {
       ++t.losses;
     if (r.winner != 0) t.rounds.push_back(r.rounds);
     if (verbose)
-      std::printf("game %d seed %llu: normal is player %d, %s after %d rounds\n", n + 1,
-                  static_cast<unsigned long long>(seed), normalSeat,
+      std::printf("game %d seed %llu: %s is player %d, %s after %d rounds\n", n + 1,
+                  static_cast<unsigned long long>(seed), self.c_str(), normalSeat,
                   r.winner == normalSeat ? "won"
                   : r.winner == 0        ? (r.outOfReach ? "round limit (the enemy out of reach)" : "round limit")
                   : r.winner == 3        ? "both out"

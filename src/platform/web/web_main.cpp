@@ -71,14 +71,16 @@ EM_ASYNC_JS(int, web_fetch_replay, (int limit, char** text, int* length), {
 });
 
 // The computer's players from the page address's "computer" parameter (1, 2
-// or both): a bit for each; its level from "computer-level" (1 for easy) and
+// or both): a bit for each; its level from "computer-level" (1 for easy, 2 for hard) and
 // its pause between keys from "computer-delay" (milliseconds, -1 for none).
 EM_JS(int, web_computer_players, (), {
   const v = new URLSearchParams(location.search).get('computer');
   return v == = '1' ? 1 : v == = '2' ? 2 : v == = 'both' ? 3 : 0;
 });
-EM_JS(int, web_computer_easy, (),
-      { return new URLSearchParams(location.search).get('computer-level') == = 'easy' ? 1 : 0; });
+EM_JS(int, web_computer_level, (), {
+  const v = new URLSearchParams(location.search).get('computer-level');
+  return v == 'easy' ? 1 : v == 'hard' ? 2 : 0;
+});
 EM_JS(int, web_computer_delay, (), {
   const v = new URLSearchParams(location.search).get('computer-delay');
   const n = v == = null ? -1 : Number(v);
@@ -308,7 +310,9 @@ int runPage(bool& started) {
   const int players = web_computer_players();
   const int delay = web_computer_delay();
   ComputerSettings settings{(players & 1) != 0, (players & 2) != 0,
-                            web_computer_easy() ? opponent::Level::Easy : opponent::Level::Normal,
+                            web_computer_level() == 1   ? opponent::Level::Easy
+                            : web_computer_level() == 2 ? opponent::Level::Hard
+                                                        : opponent::Level::Normal,
                             delay >= 0 ? delay : kDefaultComputerDelayMs};
   ComputerKeys computer(settings, screen);
   if (!replayKeys && !network) journal.addSource(computer);

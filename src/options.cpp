@@ -6,7 +6,6 @@
 #include <limits>
 #include <sstream>
 
-#include "opponent/level.h"
 #include "platform/common/key_script.h"
 #include "platform/common/read_file.h"
 
@@ -143,7 +142,8 @@ const std::vector<OptionInfo> kOptions = {
      "a planet's minerals only as a landing screen last showed them",
      "", "", false,
      [](Options& o, const std::string& v) {
-       if (!opponent::levelNamed(v)) throw OptionsError("--computer-level needs easy, normal or hard, not '" + v + "'");
+       if (v != "easy" && v != "normal" && v != "hard")
+         throw OptionsError("--computer-level needs easy, normal or hard, not '" + v + "'");
        o.computerLevel = v;
      }},
     {"--headless", "", OptionScope::any, "run without a window or sound, on a scripted keyboard",

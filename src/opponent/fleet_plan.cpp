@@ -19,13 +19,13 @@ constexpr float kGuardWeight = 2.5f;
 // Credits kept back from the shipyard, less than normal keeps.
 constexpr float kHardReserve = 800;
 constexpr int kLeastMiners = 2;
-constexpr int kLeastPods = 3;
-// The fleet attacks when its strength is this many times the enemy's, or
-// after this many rounds in which nobody lost armor.
-constexpr float kAttackBalance = 1.3f;
-constexpr int kQuietRoundsToAttack = 12;
-// The holding place: this far from our StarPort towards the enemy's.
-constexpr float kHoldDistance = 3;
+// The fleet attacks when its strength is this many times the enemy's; after
+// this many rounds in which nobody lost armor, when it is at least as strong;
+// and after the second many, whatever the balance, so a game between two
+// waiting fleets still ends.
+constexpr float kAttackBalance = 2.0f;
+constexpr int kQuietRoundsToAttack = 25;
+constexpr int kQuietRoundsToAttackAnyway = 60;
 // A ship this much nearer the target than the fleet's centre waits for it.
 constexpr float kFleetSpread = 5;
 // Per turn of travel, a target's worth falls by this share.
@@ -107,8 +107,9 @@ FleetGoal fleetGoal(const Board& b, const Unit& u, int quietRounds) {
   cy /= n;
   speed /= n;
   const std::optional<Cell> threat = portThreat(b);
-  const bool attack = fleetStrength(b.mine) >= kAttackBalance * fleetStrength(b.theirs) ||
-                      quietRounds >= kQuietRoundsToAttack || !b.myPortStands();
+  const float ours = fleetStrength(b.mine), theirs = fleetStrength(b.theirs);
+  const bool attack = ours >= kAttackBalance * theirs || (quietRounds >= kQuietRoundsToAttack && ours >= theirs) ||
+                      quietRounds >= kQuietRoundsToAttackAnyway || !b.myPortStands();
   float best = -1;
   auto consider = [&](Cell at, float value, bool guard) {
     const float turns =
@@ -123,7 +124,9 @@ FleetGoal fleetGoal(const Board& b, const Unit& u, int quietRounds) {
   for (const Unit& e : b.theirs) {
     const ShotTarget t{ShotTarget::Ship, &e};
     const bool guard = threat && distance(e.at, b.myPort()) <= distance(*threat, b.myPort()) + 1;
-    if (!attack && !guard) continue;
+    // Waiting on the StarPort, the fleet shoots whatever comes within reach
+    // from there and leaves the shelter only to attack.
+    if (!attack) continue;
     consider(e.at, assetValue(t) * (guard ? kGuardWeight : 1), guard);
   }
   if (attack && b.enemyPortStands()) consider(b.enemyPort(), kStarPortValue, false);
@@ -136,12 +139,8 @@ FleetGoal fleetGoal(const Board& b, const Unit& u, int quietRounds) {
     return goal;
   }
   if (!b.myPortStands()) return goal;
-  // Hold in front of the StarPort, towards the enemy.
-  const Cell home = b.myPort(), there = b.enemyPort();
-  const float d = std::max(1.0f, distance(home, there));
-  const Cell hold{home.x + static_cast<int>(std::lround(kHoldDistance * static_cast<float>(there.x - home.x) / d)),
-                  home.y + static_cast<int>(std::lround(kHoldDistance * static_cast<float>(there.y - home.y) / d))};
-  return {true, hold, true, false, "holds before the StarPort: the enemy is the stronger"};
+  // On our own StarPort no shot reaches a ship: every shot at the cell goes at the StarPort.
+  return {true, b.myPort(), true, false, "holds on the StarPort: the enemy is the stronger"};
 }
 
 std::optional<Design> hardDesign(const GameState& s, int player) {
@@ -151,15 +150,17 @@ std::optional<Design> hardDesign(const GameState& s, int player) {
     const Design miner = designOf("CC");
     if (miner.cost <= budget) return miner;
   }
-  // Slots are few and a big ship lasts long enough to shoot: strength per
-  // credit, weighted again by the ship's own strength, with anything at all
-  // bought when the StarPort is threatened.
+  // Four pods, two lasers and two missiles: the armor to outlast a fight and
+  // two hits in three for 3 points. The credits wait for one, except when the
+  // StarPort is threatened: then the best strength per credit they pay for.
+  const Design heavy = designOf("LLMM");
+  if (heavy.cost <= budget) return heavy;
+  if (!portThreat(b)) return std::nullopt;
   std::optional<Design> best;
   float bestRatio = 0;
-  const bool threatened = portThreat(b).has_value();
   for (const Design& d : warshipDesigns()) {
-    if (d.cost > budget || (!threatened && d.pods < kLeastPods)) continue;
-    const float ratio = strengthOf(d) * std::sqrt(strengthOf(d)) / d.cost;
+    if (d.cost > budget) continue;
+    const float ratio = strengthOf(d) / d.cost;
     if (ratio > bestRatio) {
       bestRatio = ratio;
       best = d;

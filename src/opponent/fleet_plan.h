@@ -1,8 +1,8 @@
 // The hard computer's plans for the fleet as a whole, looked a round ahead:
 // shots that finish a target together with the ships still to act this
-// round, one target the warships converge on instead of each its own, a home
-// guard while enemy warships close on the StarPort, and the credits spent
-// when they do.
+// round, a fleet that waits sheltered on its StarPort until it is the
+// stronger and then goes for one target together, the enemies closing on the
+// StarPort first, and the credits spent on warships.
 #pragma once
 
 #include <optional>
@@ -27,18 +27,17 @@ float focusFireGain(const Board& b, const Unit& shooter, const ShotTarget& t, in
 // turns: the nearest, when there is one.
 std::optional<Cell> portThreat(const Board& b);
 
-// Where the warships go together: the enemy asset worth most for the travel
-// of the whole fleet (its centre of strength), the threat to our StarPort
-// first.
-//
-// The fleet attacks only when it is clearly the stronger (its shots times its
-// armor against theirs), or when the game has stood still too long; until
-// then it holds a little in front of our StarPort, where new ships join it at
-// once and an enemy that comes into reach is shot at first.
+// Where a warship goes with the fleet. The fleet waits on our StarPort, where
+// no shot reaches a ship (it would go at the StarPort), new ships join it at
+// once and whatever comes in reach is shot at; it attacks only when it is
+// clearly the stronger (its shots times its armor against theirs), or when
+// the game has stood still too long. Then it goes for one target together:
+// the enemy asset worth most for the travel of the whole fleet, and a ship
+// ahead of the fleet's centre waits for it.
 struct FleetGoal {
   bool valid = false;
   Cell at;
-  bool exact = false;  // a cell to stand on (the holding place), not a target
+  bool exact = false;  // a cell to stand on (our StarPort, the fleet's centre), not a target
   bool guard = false;  // the threat to our StarPort
   const char* reason = "";
 };
@@ -46,10 +45,9 @@ FleetGoal fleetGoal(const Board& b, const Unit& u, int quietRounds);
 // A side's warships' shots times their armor.
 float fleetStrength(const std::vector<Unit>& fleet);
 
-// The hard computer's purchase: the best fighting strength per credit the
-// credits pay for, at once and without waiting for a dearer design; a
-// cheaper one at once when the StarPort is threatened; miners to keep the
-// credits coming.
+// The hard computer's purchase: two miners to keep the credits coming, then
+// four-pod warships of two lasers and two missiles, a cheaper warship at once
+// when the StarPort is threatened.
 std::optional<Design> hardDesign(const GameState& s, int player);
 
 // The loss expected from landing on a planet with `mines` mines: each blast

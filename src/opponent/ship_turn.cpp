@@ -260,7 +260,16 @@ float progressTo(const Context& c, Cell cell) {
 }
 
 // The loss a cell risks, at the risk weight, with a black hole's share.
-float dangerAt(const Context& c, Cell cell) { return c.riskWeight * riskAt(c.b, c.u, cell) + hazardAt(c, cell); }
+// The hard level knows that on its own standing StarPort no shot reaches a
+// ship: every shot at the cell goes at the StarPort.
+bool sheltered(const Context& c, Cell cell) {
+  return c.level == Level::Hard && c.b.myPortStands() && cell == c.b.myPort();
+}
+
+float dangerAt(const Context& c, Cell cell) {
+  if (sheltered(c, cell)) return hazardAt(c, cell);
+  return c.riskWeight * riskAt(c.b, c.u, cell) + hazardAt(c, cell);
+}
 
 // Our destroyed StarPort's cell, where no shot can reach a ship (it would
 // be aimed at the StarPort). The computer never ends a turn there: a ship
@@ -273,7 +282,8 @@ void addShots(const Context& c, std::vector<ShipAction>& out) {
   // we are the stronger here, the exchange that follows is ours, and stepping
   // out of reach only makes it follow us.
   const float strike = c.balance >= kEngageBalance * c.boldness ? kFirstStrikeShare : 1;
-  const float danger = c.riskWeight * strike * riskAt(c.b, c.u, c.u.at) + hazardAt(c, c.u.at);
+  const float danger = sheltered(c, c.u.at) ? hazardAt(c, c.u.at)
+                                            : c.riskWeight * strike * riskAt(c.b, c.u, c.u.at) + hazardAt(c, c.u.at);
   for (Cell t : enemyCells(c.b)) {
     if (distance(c.u.at, t) > kShotRange) continue;
     const ShotTarget target = targetAt(c.b, t);

@@ -32,7 +32,9 @@ float repairValue(const GameState& s, const Unit& u, float price) {
 }
 
 bool wantsRetrosAt(const GameState& s, const Unit& u, Level level, float price) {
-  return level != Level::Easy && fighter(u) && !u.retros && creditsOf(s) >= price + kReserve;
+  // The hard level buys warships first: upgrades only from what is left over.
+  const float keep = level == Level::Hard ? kReserve + designOf("LLMM").cost : kReserve;
+  return level != Level::Easy && fighter(u) && !u.retros && creditsOf(s) >= price + keep;
 }
 
 MenuChoice noMore() { return {"C", "nothing more to do here: the ship acts elsewhere", 0, false}; }
@@ -93,7 +95,7 @@ MenuChoice spacePortChoice(const GameState& s, Level level) {
   if (!b.myPortStands() && credits >= kRebuildPrice)
     return {"9", "rebuild the StarPort: the shipyard and a life", kStarPortValue, true};
   if (level != Level::Easy && fighter(u) && u.weaponPods > 0 && currentShip(s).control == 0 &&
-      credits >= kRobotControlPrice + kReserve)
+      credits >= kRobotControlPrice + (level == Level::Hard ? kReserve + designOf("LLMM").cost : kReserve))
     return {"4", "Robot control: a better shot and one more cell", kRobotControlPrice / 2, false};
   if (wantsRetrosAt(s, u, level, kSpacePortRetrosPrice + kReserve))
     return {"3", "retro rockets: a move and a shot in one turn", kWarperRetrosValue, false};

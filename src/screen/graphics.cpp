@@ -299,112 +299,172 @@ Known atOrBelowIn(double lo, double hi, double to) {
   return Known::Tested;
 }
 
+// A radius as whole pixels; a huge one is cut down first (the page clips it
+// anyway).
+long wholeRadius(float r) { return std::lround(std::min(std::fabs(r), 1e5f)); }
+
+// An arc's end as given: its size, one past a full turn counted from angle 0
+// again.
+double arcAngle(float given) {
+  double t = std::fabs(static_cast<double>(given));
+  if (t > kTwoPi + kAngleSlack) t = normalAngle(t);
+  return std::min(t, kTwoPi);
+}
+
+// An arc's two ends; a negative angle also draws the radius from the centre
+// to that end.
+struct ArcEnds {
+  double start, end;
+  bool startRadius, endRadius;
+};
+
+ArcEnds arcEnds(float start, float end) { return {arcAngle(start), arcAngle(end), start < 0, end < 0}; }
+
+// What each quadrant's angle range says of the two limits for all its points.
+struct QuadrantAnswers {
+  Known above, below;
+};
+
+// Which points of an ellipse with whole radii a and b lie on an arc of it.
+// The angle t of a point is the one with (cx + a cos t, cy - b sin t), the
+// direction of (dx b, -dy a); the ends count with a little slack.
+struct ArcTest {
+  bool flat;  // a radius is 0: the directions are the offsets themselves
+  double xScale, yScale;
+  ArcLimit from, to;
+  bool wraps;  // end before start: the arc runs through angle 0
+  bool fullTurn;
+  QuadrantAnswers quadrants[4];
+
+  ArcTest(long a, long b, const ArcEnds& ends)
+      : flat(a == 0 || b == 0),
+        xScale(flat ? 1.0 : static_cast<double>(b)),
+        yScale(flat ? 1.0 : static_cast<double>(a)),
+        from(ends.start - kAngleSlack),
+        to(ends.end + kAngleSlack),
+        wraps(!(ends.start <= ends.end)),
+        fullTurn(ends.start <= kAngleSlack && ends.end >= kTwoPi - kAngleSlack) {
+    for (int q = 0; q < 4; ++q) {
+      const double lo = q * kTwoPi / 4, hi = (q + 1) * kTwoPi / 4;
+      quadrants[q] = {atOrAboveIn(lo, hi, from.angle), atOrBelowIn(lo, hi, to.angle)};
+    }
+  }
+
+  // The direction (px, py) of the angle of the point at screen offset (dx, dy).
+  double px(long dx) const { return static_cast<double>(dx) * xScale; }
+  double py(long dy) const { return -static_cast<double>(dy) * yScale; }
+
+  bool bothLimits(bool above, bool below) const { return wraps ? above || below : above && below; }
+
+  bool takes(const QuadrantAnswers& q, double px, double py) const {
+    auto above = [&] { return q.above == Known::True || (q.above == Known::Tested && atOrAbove(px, py, from)); };
+    auto below = [&] { return q.below == Known::True || (q.below == Known::Tested && atOrBelow(px, py, to)); };
+    return wraps ? above() || below() : above() && below();
+  }
+
+  // Any point: its quadrant found from its direction.
+  bool takes(long dx, long dy) const {
+    if (fullTurn || (dx == 0 && dy == 0)) return true;
+    return takes(quadrants[quadrantOf(px(dx), py(dy))], px(dx), py(dy));
+  }
+};
+
+// One comparison's answers along the points 0 to `last` of a mirror image of
+// a quarter, where test(i) answers it for point i: the answer known for the
+// whole quadrant, or the points in between searched by halves for where it
+// changes.
+template <typename Test>
+Answers answersAlong(std::size_t last, Known known, Test test) {
+  Answers out{known == Known::True, known == Known::True, last};
+  if (known != Known::Tested || last < 2) return out;
+  out.before = test(1);
+  out.after = test(last - 1);
+  if (out.before == out.after) return out;
+  std::size_t lo = 1, hi = last - 1;  // test(lo) is the first answer, test(hi) the other
+  while (hi - lo > 1) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    (test(mid) == out.before ? lo : hi) = mid;
+  }
+  out.turn = hi;
+  return out;
+}
+
+// The images (x, y), (-x, y), (x, -y), (-x, -y) of a quarter's points on
+// screen, and the quadrants they lie in.
+struct QuarterImage {
+  int signX, signY, quadrant;
+};
+constexpr QuarterImage kQuarterImages[] = {{1, 1, 3}, {-1, 1, 2}, {1, -1, 0}, {-1, -1, 1}};
+
+// The arc's pixels of an ellipse with both radii at least 1, a quarter's
+// points mirrored four ways. Only the first of them, (0, b), and the last,
+// (a, 0), lie on an axis. Each mirror image of the others lies inside one
+// quadrant, and along them its angle only grows or only shrinks, so each
+// comparison with a limit changes its answer at most once: where, a search by
+// halves finds with a few tests.
+template <typename Put>
+void walkArcByQuarters(long a, long b, const ArcTest& arc, Put put) {
+  std::vector<std::pair<long, long>> quarter;
+  walkQuarter(a, b, [&](long x, long y) { quarter.emplace_back(x, y); });
+  const std::size_t last = quarter.size() - 1;
+  for (const QuarterImage& image : kQuarterImages) {
+    auto offset = [&](std::size_t i) {
+      return std::pair<long, long>{image.signX * quarter[i].first, image.signY * quarter[i].second};
+    };
+    const QuadrantAnswers& q = arc.quadrants[image.quadrant];
+    const Answers above = answersAlong(last, q.above, [&](std::size_t i) {
+      const auto [dx, dy] = offset(i);
+      return atOrAbove(arc.px(dx), arc.py(dy), arc.from);
+    });
+    const Answers below = answersAlong(last, q.below, [&](std::size_t i) {
+      const auto [dx, dy] = offset(i);
+      return atOrBelow(arc.px(dx), arc.py(dy), arc.to);
+    });
+    for (std::size_t i = 0; i <= last; ++i) {
+      const auto [dx, dy] = offset(i);
+      const bool onAxis = i == 0 || i == last;
+      if (onAxis ? arc.takes(dx, dy) : arc.bothLimits(above.at(i), below.at(i))) put(dx, dy);
+    }
+  }
+}
+
+// The exact end at angle t belongs to the arc too, so lines drawn to it meet
+// it; with `radius` the line from the centre to it as well.
+void plotArcEnd(Plotter& plot, int cx, int cy, long a, long b, double t, bool radius) {
+  const int px = static_cast<int>(std::lround(cx + a * std::cos(t)));
+  const int py = static_cast<int>(std::lround(cy - b * std::sin(t)));
+  plot.pixel(px, py);
+  if (radius) walkLine(cx, cy, px, py, [&](int lx, int ly) { plot.pixel(lx, ly); });
+}
+
+// The arc from `start` to `end` of the ellipse with whole radii a and b
+// around (cx, cy).
+void drawArc(Plotter& plot, int cx, int cy, long a, long b, float start, float end) {
+  auto put = [&](long dx, long dy) { plot.pixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy)); };
+  const ArcEnds ends = arcEnds(start, end);
+  const ArcTest arc(a, b, ends);
+  if (arc.flat || arc.fullTurn)
+    walkEllipse(a, b, [&](long dx, long dy) {
+      if (arc.takes(dx, dy)) put(dx, dy);
+    });
+  else
+    walkArcByQuarters(a, b, arc, put);
+  plotArcEnd(plot, cx, cy, a, b, ends.start, ends.startRadius);
+  plotArcEnd(plot, cx, cy, a, b, ends.end, ends.endRadius);
+}
+
 }  // namespace
 
 void Screen::drawEllipse(float x, float y, float rx, float ry, int colour, bool arc, float start, float end) {
   const int cx = nearestPixel(x), cy = nearestPixel(y);
   lastX_ = x;
   lastY_ = y;
-  const long a = std::lround(std::min(std::fabs(rx), 1e5f));
-  const long b = std::lround(std::min(std::fabs(ry), 1e5f));
+  const long a = wholeRadius(rx), b = wholeRadius(ry);
   Plotter plot{pages_[active_].data(), pageColour(colour)};
-  auto put = [&](long dx, long dy) { plot.pixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy)); };
-  if (!arc) {
-    walkEllipse(a, b, put);
-    if (plot.changed) touch();
-    return;
-  }
-  // A negative angle also draws the radius from the centre to that end.
-  const bool startRadius = start < 0, endRadius = end < 0;
-  double s = std::fabs(static_cast<double>(start)), e = std::fabs(static_cast<double>(end));
-  if (s > kTwoPi + kAngleSlack) s = normalAngle(s);
-  if (e > kTwoPi + kAngleSlack) e = normalAngle(e);
-  s = std::min(s, kTwoPi);
-  e = std::min(e, kTwoPi);
-  // The angle t of a point is the one with (cx + a cos t, cy - b sin t), the
-  // direction of (dx b, -dy a); the ends count with a little slack.
-  const bool flat = a == 0 || b == 0;
-  const double xScale = flat ? 1.0 : static_cast<double>(b), yScale = flat ? 1.0 : static_cast<double>(a);
-  const ArcLimit from(s - kAngleSlack), to(e + kAngleSlack);
-  const bool wraps = !(s <= e);  // end before start: the arc runs through angle 0
-  const bool fullTurn = s <= kAngleSlack && e >= kTwoPi - kAngleSlack;
-  struct Quadrant {
-    Known above, below;
-  } quadrants[4];
-  for (int q = 0; q < 4; ++q) {
-    const double lo = q * kTwoPi / 4, hi = (q + 1) * kTwoPi / 4;
-    quadrants[q] = {atOrAboveIn(lo, hi, from.angle), atOrBelowIn(lo, hi, to.angle)};
-  }
-  auto takes = [&](const Quadrant& q, double px, double py) {
-    auto above = [&] { return q.above == Known::True || (q.above == Known::Tested && atOrAbove(px, py, from)); };
-    auto below = [&] { return q.below == Known::True || (q.below == Known::Tested && atOrBelow(px, py, to)); };
-    return wraps ? above() || below() : above() && below();
-  };
-  // Any point: its quadrant found from its direction.
-  auto plotTested = [&](long dx, long dy) {
-    if (fullTurn || (dx == 0 && dy == 0)) return put(dx, dy);
-    const double px = static_cast<double>(dx) * xScale, py = -static_cast<double>(dy) * yScale;
-    if (takes(quadrants[quadrantOf(px, py)], px, py)) put(dx, dy);
-  };
-  if (flat || fullTurn) {
-    walkEllipse(a, b, plotTested);
-  } else {
-    // The quarter's points in order: only the first, (0, b), and the last,
-    // (a, 0), lie on an axis. Each mirror image of the others lies inside one
-    // quadrant, and along them its angle only grows or only shrinks, so each
-    // comparison with a limit changes its answer at most once: where, a
-    // search by halves finds with a few tests.
-    std::vector<std::pair<long, long>> quarter;
-    walkQuarter(a, b, [&](long x, long y) { quarter.emplace_back(x, y); });
-    const std::size_t last = quarter.size() - 1;
-    // The images (x, y), (-x, y), (x, -y), (-x, -y) on screen lie in quadrants 3, 2, 0 and 1.
-    struct Image {
-      int signX, signY, quadrant;
-    };
-    for (const Image image : {Image{1, 1, 3}, Image{-1, 1, 2}, Image{1, -1, 0}, Image{-1, -1, 1}}) {
-      auto offset = [&](std::size_t i) {
-        return std::pair<long, long>{image.signX * quarter[i].first, image.signY * quarter[i].second};
-      };
-      auto answers = [&](Known known, auto test) {
-        Answers out{known == Known::True, known == Known::True, last};
-        if (known != Known::Tested || last < 2) return out;
-        auto at = [&](std::size_t i) {
-          const auto [dx, dy] = offset(i);
-          return test(static_cast<double>(dx) * xScale, -static_cast<double>(dy) * yScale);
-        };
-        out.before = at(1);
-        out.after = at(last - 1);
-        if (out.before == out.after) return out;
-        std::size_t lo = 1, hi = last - 1;  // at(lo) is the first answer, at(hi) the other
-        while (hi - lo > 1) {
-          const std::size_t mid = lo + (hi - lo) / 2;
-          (at(mid) == out.before ? lo : hi) = mid;
-        }
-        out.turn = hi;
-        return out;
-      };
-      const Quadrant& q = quadrants[image.quadrant];
-      const Answers above = answers(q.above, [&](double px, double py) { return atOrAbove(px, py, from); });
-      const Answers below = answers(q.below, [&](double px, double py) { return atOrBelow(px, py, to); });
-      for (std::size_t i = 0; i <= last; ++i) {
-        const auto [dx, dy] = offset(i);
-        if (i == 0 || i == last) {
-          plotTested(dx, dy);
-        } else if (wraps ? above.at(i) || below.at(i) : above.at(i) && below.at(i)) {
-          put(dx, dy);
-        }
-      }
-    }
-  }
-  // The exact ends belong to the arc too, so lines drawn to them meet it.
-  auto endPoint = [&](double t, bool radius) {
-    const int px = static_cast<int>(std::lround(cx + a * std::cos(t)));
-    const int py = static_cast<int>(std::lround(cy - b * std::sin(t)));
-    plot.pixel(px, py);
-    if (radius) walkLine(cx, cy, px, py, [&](int lx, int ly) { plot.pixel(lx, ly); });
-  };
-  endPoint(s, startRadius);
-  endPoint(e, endRadius);
+  if (arc)
+    drawArc(plot, cx, cy, a, b, start, end);
+  else
+    walkEllipse(a, b, [&](long dx, long dy) { plot.pixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy)); });
   if (plot.changed) touch();
 }
 

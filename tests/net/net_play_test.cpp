@@ -3,6 +3,8 @@
 // a watcher sees the same end; a joiner killed in the middle comes back and
 // the game ends the same; a changed key is found at the next change of turn;
 // connections that are not right are refused while the game goes on.
+// POSIX only: the programs are spawned, killed and waited for with POSIX calls.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -390,3 +392,4 @@ TEST(NetPlay, ConnectionsThatAreNotRightAreRefusedAndTheGameGoesOn) {
 
 }  // namespace
 }  // namespace vastaron::net
+#endif

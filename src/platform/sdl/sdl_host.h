@@ -1,4 +1,8 @@
 // The window host: SDL2 video for the visible page, SDL2 audio for the tones.
+// Its members are defined by what they do: the polls, waits and events in
+// sdl_host.cpp, the keyboard in sdl_keys.cpp, the window itself in
+// sdl_window.cpp, presenting the picture in sdl_present.cpp, the tones in
+// sdl_audio.cpp.
 #pragma once
 
 #include <SDL.h>
@@ -72,10 +76,31 @@ class SdlHost : public Host {
   const std::vector<Tone>& tones() const { return tones_; }
 
  private:
+  // The events and the waits (sdl_host.cpp).
+  // Handles one event; typed keys go into pendingKeys_.
+  void handleEvent(const SDL_Event& e);
+  std::size_t deliverPendingKeys(Screen& screen);
+  // Waits for an event until `deadline` (SDL ticks) and handles what came.
+  void waitUntil(std::uint64_t deadline);
+
+  // The keyboard (sdl_keys.cpp).
+  void handleKeyDown(const SDL_KeyboardEvent& key);
+  void handleText(const char* utf8);
+  void queueKey(const std::string& key);
+
+  // The window itself (sdl_window.cpp).
   void openWindow();
   void setIcon();
   bool openFramebuffer();
   void openRenderer(Uint32 flags);
+  void toggleFullscreen();
+  void takeScreenshot();
+  // The window's size and place, kept when it is not fullscreen or maximised.
+  void keepWindowPlace();
+  void keepSettings(const std::function<void(Settings&)>& edit);
+  void updateTitle();
+
+  // The tones (sdl_audio.cpp).
   void openAudio();
   void closeAudioWhenSilent();
   std::int64_t samplesPending();
@@ -85,23 +110,13 @@ class SdlHost : public Host {
   // A tone without an audio device: its length in silence, the lengths adding
   // up from where the last one ended.
   void waitSilently(double seconds);
-  // Handles one event; typed keys go into pendingKeys_.
-  void handleEvent(const SDL_Event& e);
-  void handleKeyDown(const SDL_KeyboardEvent& key);
-  void handleText(const char* utf8);
-  void queueKey(const std::string& key);
-  std::size_t deliverPendingKeys(Screen& screen);
-  void toggleFullscreen();
-  void takeScreenshot();
   // F3, F4 and F5: the window's sound, never the game's keys.
   void toggleMute();
   void changeVolume(int step);
   void setLoudness();
   void announceSound();
-  // The window's size and place, kept when it is not fullscreen or maximised.
-  void keepWindowPlace();
-  void keepSettings(const std::function<void(Settings&)>& edit);
-  void updateTitle();
+
+  // Presenting the picture (sdl_present.cpp).
   // Shows the visible page when its pixels changed since the last frame shown
   // and that frame is a frame's time ago; returns when to look again.
   std::uint64_t frameIfDue();
@@ -112,8 +127,6 @@ class SdlHost : public Host {
   SDL_Texture* sharpTexture(int w, int h);
   void announceReady();
   FitRect pictureIn(int w, int h) const;
-  // Waits for an event until `deadline` (SDL ticks) and handles what came.
-  void waitUntil(std::uint64_t deadline);
 
   Screen& screen_;
   KeyJournal& journal_;

@@ -14,6 +14,8 @@
 // Module.vastaronKeys: a number 1-255 for an ordinary key, 256 + scan code for an
 // extended key.
 
+// The JavaScript inside these blocks is not C++: the layout leaves it alone.
+// clang-format off
 EM_JS(int, web_next_key, (), {
   const q = Module.vastaronKeys;
   return (q && q.length) ? q.shift() : -1;
@@ -23,35 +25,17 @@ EM_JS(int, web_next_key, (), {
 // page costs next to nothing while a key still reaches the game at once.
 EM_ASYNC_JS(void, web_wait_key_or_frame, (int ms), {
   if (Module.vastaronKeys && Module.vastaronKeys.length) return;
-  await new Promise(resolve = > {
-    const timer = setTimeout(() = >
-                                  {
-                                    Module.vastaronWake = null;
-                                    resolve();
-                                  },
-                             ms);
-    Module.vastaronWake = () = > {
-      clearTimeout(timer);
-      Module.vastaronWake = null;
-      resolve();
-    };
+  await new Promise(resolve => {
+    const timer = setTimeout(() => { Module.vastaronWake = null; resolve(); }, ms);
+    Module.vastaronWake = () => { clearTimeout(timer); Module.vastaronWake = null; resolve(); };
   });
 });
 
 // Waits for the given time or a wake, whichever comes first.
 EM_ASYNC_JS(void, web_wait_wake_or_time, (int ms), {
-  await new Promise(resolve = > {
-    const timer = setTimeout(() = >
-                                  {
-                                    Module.vastaronWake = null;
-                                    resolve();
-                                  },
-                             ms);
-    Module.vastaronWake = () = > {
-      clearTimeout(timer);
-      Module.vastaronWake = null;
-      resolve();
-    };
+  await new Promise(resolve => {
+    const timer = setTimeout(() => { Module.vastaronWake = null; resolve(); }, ms);
+    Module.vastaronWake = () => { clearTimeout(timer); Module.vastaronWake = null; resolve(); };
   });
 });
 
@@ -59,8 +43,9 @@ EM_JS(void, web_wake, (), {
   if (Module.vastaronWake) Module.vastaronWake();
 });
 
-EM_JS(void, web_present, (const unsigned char* pixels, int width, int height),
-      { Module.vastaronPresent(HEAPU8.subarray(pixels, pixels + width * height), width, height); });
+EM_JS(void, web_present, (const unsigned char* pixels, int width, int height), {
+  Module.vastaronPresent(HEAPU8.subarray(pixels, pixels + width * height), width, height);
+});
 
 EM_JS(void, web_title, (const char* title), {
   if (Module.vastaronTitle) Module.vastaronTitle(UTF8ToString(title));
@@ -80,24 +65,18 @@ EM_JS(void, web_text_mode, (), {
 
 EM_ASYNC_JS(void, web_mount_storage, (const char* dir), {
   const path = UTF8ToString(dir);
-  try {
-    FS.mkdir(path);
-  } catch (e) {
-  }
+  try { FS.mkdir(path); } catch (e) {}
   FS.mount(IDBFS, {}, path);
-  await new Promise(resolve = > FS.syncfs(
-                                    true, err = > {
-                                      if (err) console.warn('vastaron: could not load saved games', err);
-                                      resolve();
-                                    }));
+  await new Promise(resolve => FS.syncfs(true, err => {
+    if (err) console.warn('vastaron: could not load saved games', err);
+    resolve();
+  }));
 });
 
 EM_JS(void, web_sync_storage, (), {
-  FS.syncfs(
-      false, err = > {
-        if (err) console.warn('vastaron: could not store saved games', err);
-      });
+  FS.syncfs(false, err => { if (err) console.warn('vastaron: could not store saved games', err); });
 });
+// clang-format on
 
 namespace vastaron {
 

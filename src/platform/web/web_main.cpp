@@ -32,6 +32,8 @@
 // Fetches the record file named by the page address's "replay" parameter, at
 // most `limit` bytes of it. 0 when there is none; 1 with the file's bytes, or
 // -1 with the reason it could not be had, in a buffer the caller frees.
+// The JavaScript inside these blocks is not C++: the layout leaves it alone.
+// clang-format off
 EM_ASYNC_JS(int, web_fetch_replay, (int limit, char** text, int* length), {
   const address = new URLSearchParams(location.search).get('replay');
   if (!address) return 0;
@@ -43,7 +45,7 @@ EM_ASYNC_JS(int, web_fetch_replay, (int limit, char** text, int* length), {
     const parts = [];
     let size = 0;
     for (;;) {
-      const {done, value} = await reader.read();
+      const { done, value } = await reader.read();
       if (done) break;
       size += value.length;
       if (size > limit) {
@@ -54,10 +56,7 @@ EM_ASYNC_JS(int, web_fetch_replay, (int limit, char** text, int* length), {
     }
     bytes = new Uint8Array(size);
     let at = 0;
-    for (const part of parts) {
-      bytes.set(part, at);
-      at += part.length;
-    }
+    for (const part of parts) { bytes.set(part, at); at += part.length; }
   } catch (e) {
     bytes = new TextEncoder().encode(address + ': ' + (e.message || e));
     status = -1;
@@ -75,15 +74,15 @@ EM_ASYNC_JS(int, web_fetch_replay, (int limit, char** text, int* length), {
 // its pause between keys from "computer-delay" (milliseconds, -1 for none).
 EM_JS(int, web_computer_players, (), {
   const v = new URLSearchParams(location.search).get('computer');
-  return v == = '1' ? 1 : v == = '2' ? 2 : v == = 'both' ? 3 : 0;
+  return v === '1' ? 1 : v === '2' ? 2 : v === 'both' ? 3 : 0;
 });
 EM_JS(int, web_computer_level, (), {
   const v = new URLSearchParams(location.search).get('computer-level');
-  return v == 'easy' ? 1 : v == 'hard' ? 2 : 0;
+  return v === 'easy' ? 1 : v === 'hard' ? 2 : 0;
 });
 EM_JS(int, web_computer_delay, (), {
   const v = new URLSearchParams(location.search).get('computer-delay');
-  const n = v == = null ? -1 : Number(v);
+  const n = v === null ? -1 : Number(v);
   return Number.isInteger(n) && n >= 0 && n <= 60000 ? n : -1;
 });
 
@@ -95,7 +94,7 @@ EM_JS(void, web_replay_news, (const char* state, const char* text), {
 // buffer the caller frees; null when there is none.
 EM_JS(char*, web_page_parameter, (const char* name, int limit), {
   const value = new URLSearchParams(location.search).get(UTF8ToString(name));
-  if (value == = null) return 0;
+  if (value === null) return 0;
   const bytes = new TextEncoder().encode(value.slice(0, limit));
   const p = _malloc(bytes.length + 1);
   HEAPU8.set(bytes, p);
@@ -110,6 +109,7 @@ EM_JS(char*, web_page_parameter, (const char* name, int limit), {
 EM_JS(void, web_network_news, (const char* state, const char* text), {
   if (Module.vastaronNetwork) Module.vastaronNetwork(UTF8ToString(state), UTF8ToString(text));
 });
+// clang-format on
 
 namespace {
 

@@ -24,7 +24,8 @@
 #    and the options box, and the settings changed in play (size, sound) are
 #    kept in the config folder while the command line's are not; a broken
 #    settings file is warned about and the game starts.
-#  - F2 hands the player whose turn it is to the computer and takes them back;
+#  - F2 hands the player whose turn it is to the computer (the title says it
+#    plays, and what is typed meanwhile is dropped) and takes them back;
 #  - on Xvfb, where GL could only run on the CPU, the window loads no GL
 #    unless a GL render driver is asked for.
 # Usage: tools/window-e2e.sh [BUILD-DIR]   (default: build)
@@ -439,6 +440,8 @@ xdotool key space; expect_keys 2
 title_has "Player 1 - ship 1"
 xdotool key F2
 title_has "player 1: computer"
+title_has "the computer plays"
+xdotool key x  # typed while the computer plays: dropped
 expect_keys 3  # the computer's first key
 xdotool key F2
 for _ in $(seq 1 50); do
@@ -446,12 +449,13 @@ for _ in $(seq 1 50); do
 done
 case "$(xdotool getwindowname "$WID")" in *computer*) fail "F2 did not take the player back" ;; esac
 if grep -qx '0 60' "$WORK/$RUN.keys"; then fail "F2 reached the game"; fi
+if grep -qx '120' "$WORK/$RUN.keys"; then fail "a key typed while the computer played reached the game"; fi
 xdotool key F1
 title_has "options box waiting"
 xdotool type 0
 game_wait_exit 10
 [ "$GAME_STATUS" = "0" ] || fail "run nine ended with '$GAME_STATUS'"
-echo "ok: F2 hands the turn to the computer, which plays through the key journal, and takes it back"
+echo "ok: F2 hands the turn to the computer, which plays through the key journal while the title says so and what is typed is dropped, and takes it back"
 
 # ---- run 5: fullscreen, under a window manager
 if wm_start; then

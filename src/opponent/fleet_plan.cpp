@@ -18,12 +18,12 @@ constexpr float kGuardRadius = 6;
 constexpr float kGuardWeight = 2.5f;
 // Credits kept back from the shipyard, less than normal keeps.
 constexpr float kHardReserve = 800;
-constexpr int kLeastMiners = 2;
+constexpr int kLeastMiners = 3;
 // The fleet attacks when its strength is this many times the enemy's; after
 // this many rounds in which nobody lost armor, when it is at least as strong;
 // and after the second many, whatever the balance, so a game between two
 // waiting fleets still ends.
-constexpr float kAttackBalance = 2.0f;
+constexpr float kAttackBalance = 3.0f;
 constexpr int kQuietRoundsToAttack = 25;
 constexpr int kQuietRoundsToAttackAnyway = 60;
 // A ship this much nearer the target than the fleet's centre waits for it.

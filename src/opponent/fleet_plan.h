@@ -45,7 +45,7 @@ FleetGoal fleetGoal(const Board& b, const Unit& u, int quietRounds);
 // A side's warships' shots times their armor.
 float fleetStrength(const std::vector<Unit>& fleet);
 
-// The hard computer's purchase: two miners to keep the credits coming, then
+// The hard computer's purchase: three miners to keep the credits coming, then
 // four-pod warships of two lasers and two missiles, a cheaper warship at once
 // when the StarPort is threatened.
 std::optional<Design> hardDesign(const GameState& s, int player);

@@ -94,7 +94,7 @@ int runWindowUnguarded(const WindowSettings& settings, const ProgramFunction& pr
       journal.addSource(computer);
       options.onF2 = [&computer] { computer.togglePlayerOnTurn(); };
     }
-    status.computerSays([&computer] { return computer.whoPlays(); });
+    followComputer(status, computer);
     options.keyComingSoon = [&computer, &settings] { return settings.computer.delayMs == 0 && computer.answersNow(); };
     if (recorder) journal.addListener(*recorder);
     SdlHost host(*screen, journal, std::move(options));

@@ -16,6 +16,7 @@
 #include "platform/common/computer_keys.h"
 #include "platform/common/program_loop.h"
 #include "play/drawing.h"
+#include "play/wait_table.h"
 #include "rules/prices.h"
 #include "screen/host.h"
 #include "screen/program_end.h"

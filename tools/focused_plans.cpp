@@ -125,7 +125,7 @@ std::optional<int> planetToMine(const GameState& s, const opponent::Board& b) {
   return best;
 }
 
-class PlanSeat : public Seat {
+class PlanSeat : public TournamentSeat {
  public:
   PlanSeat(int player, Plan plan) : player_(player), plan_(plan), fallback_(player, opponent::Level::Normal) {}
 
@@ -249,7 +249,7 @@ class PlanSeat : public Seat {
 
 bool isFocusedPlan(const std::string& name) { return planNamed(name).has_value(); }
 
-std::unique_ptr<Seat> focusedPlanSeat(const std::string& name, int player) {
+std::unique_ptr<TournamentSeat> focusedPlanSeat(const std::string& name, int player) {
   const auto plan = planNamed(name);
   if (!plan) return nullptr;
   return std::make_unique<PlanSeat>(player, *plan);

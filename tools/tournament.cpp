@@ -34,7 +34,7 @@
 namespace vastaron {
 namespace {
 
-class ComputerSeat : public Seat {
+class ComputerSeat : public TournamentSeat {
  public:
   ComputerSeat(int player, opponent::Level level) : player_(player, level) {}
   void observe(const GameState& s, const KeyWait& wait) override { player_.observe(s, wait); }
@@ -46,7 +46,7 @@ class ComputerSeat : public Seat {
 };
 
 // Skips every ship and never builds; any other wait gets the key that leaves it.
-class PassiveSeat : public Seat {
+class PassiveSeat : public TournamentSeat {
  public:
   std::string key(const GameState&, const Screen& screen) override {
     switch (screen.keyWait().place) {
@@ -63,7 +63,7 @@ class PassiveSeat : public Seat {
 // Random game keys: digits, the letters the menus take, Space, Enter,
 // Backspace, the cursor keys, a comma and a minus for typed places. No
 // function keys: F1 would end the tournament's games.
-class RandomSeat : public Seat {
+class RandomSeat : public TournamentSeat {
  public:
   explicit RandomSeat(std::uint64_t seed) : rng_(seed) {}
   std::string key(const GameState&, const Screen&) override {
@@ -102,7 +102,7 @@ bool hidesOutOfReach(const GameState& s, int p) {
 
 class MatchHost : public Host {
  public:
-  MatchHost(std::unique_ptr<Seat> one, std::unique_ptr<Seat> two, int timedSeat, int roundLimit)
+  MatchHost(std::unique_ptr<TournamentSeat> one, std::unique_ptr<TournamentSeat> two, int timedSeat, int roundLimit)
       : timedSeat_(timedSeat), roundLimit_(roundLimit) {
     seats_[1] = std::move(one);
     seats_[2] = std::move(two);
@@ -148,7 +148,7 @@ class MatchHost : public Host {
   long timedKeys = 0;
 
  private:
-  std::unique_ptr<Seat> seats_[kPlayers + 1];
+  std::unique_ptr<TournamentSeat> seats_[kPlayers + 1];
   int timedSeat_;
   int roundLimit_;
   const Game* game_ = nullptr;
@@ -163,7 +163,7 @@ struct Totals {
   long keys = 0;
 };
 
-std::unique_ptr<Seat> seatFor(const std::string& kind, int player, std::uint64_t seed) {
+std::unique_ptr<TournamentSeat> seatFor(const std::string& kind, int player, std::uint64_t seed) {
   if (kind == "random") return std::make_unique<RandomSeat>(seed * 7919 + static_cast<std::uint64_t>(player));
   if (kind == "passive") return std::make_unique<PassiveSeat>();
   if (isFocusedPlan(kind)) return focusedPlanSeat(kind, player);

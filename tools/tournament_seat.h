@@ -9,9 +9,9 @@
 
 namespace vastaron {
 
-class Seat {
+class TournamentSeat {
  public:
-  virtual ~Seat() = default;
+  virtual ~TournamentSeat() = default;
   virtual void observe(const GameState&, const KeyWait&) {}
   virtual std::string key(const GameState& s, const Screen& screen) = 0;
   virtual std::string reason() const { return ""; }
@@ -19,7 +19,7 @@ class Seat {
 
 // The focused plans, by name: rush, swarm, heavy, minelayer, blockade;
 // nothing for another word.
-std::unique_ptr<Seat> focusedPlanSeat(const std::string& name, int player);
+std::unique_ptr<TournamentSeat> focusedPlanSeat(const std::string& name, int player);
 bool isFocusedPlan(const std::string& name);
 
 }  // namespace vastaron

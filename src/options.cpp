@@ -137,9 +137,11 @@ const std::vector<OptionInfo> kOptions = {
     {"--computer-level", "LEVEL", OptionScope::any,
      "how the computer plays, LEVEL one of: normal (the default) weighs the danger of every cell, "
      "steps back to repair, takes cargo to the better price and builds strong designs; easy shoots "
-     "whatever is in reach and otherwise heads for the nearest enemy; hard plans for the whole fleet "
-     "a round ahead, guards its StarPort, spends when threatened, plants and avoids mines, and knows "
-     "a planet's minerals only as a landing screen last showed them",
+     "whatever is in reach and otherwise heads for the nearest enemy; hard keeps its fleet on its "
+     "StarPort, where no shot reaches a ship, until it is clearly the stronger, then attacks together "
+     "and finishes targets with the ships still to act this round, buys four-pod warships and more "
+     "miners, keeps off planets it saw mined, and knows a planet's minerals and mines only as a "
+     "landing screen last showed them",
      "", "", false,
      [](Options& o, const std::string& v) {
        if (v != "easy" && v != "normal" && v != "hard")

@@ -236,6 +236,37 @@ TEST(HardDecision, CraftedPositionsLeadToTheirDecision) {
   }
 }
 
+TEST(HardDecision, TheFleetWaitsOnItsStarPortUntilItIsClearlyTheStrongerOrHasWaitedLong) {
+  GameState s = emptyGalaxy();
+  for (int slot = 1; slot <= 3; ++slot) placeShip(s, 1, slot, -30, 10, {"L", "L", "M", "M"}, 12);
+  for (int slot = 1; slot <= 4; ++slot) placeShip(s, 2, slot, 30, -20, {"L", "L", "M", "M"}, 12);
+  struct Case {
+    const char* name;
+    opponent::Tempo tempo;
+    int enemies;  // enemy warships on the map
+    bool attacks;
+  };
+  const Case cases[] = {
+      {"a little the stronger, early", {5, 0}, 2, false},
+      {"a little the stronger, after many rounds", {200, 0}, 2, true},
+      {"a little the stronger, after rounds without a loss", {40, 30}, 2, true},
+      {"the weaker, after many rounds", {200, 0}, 4, false},
+      {"the weaker, the game long over due", {450, 0}, 4, true},
+      {"three times the stronger at once", {5, 0}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameState g = s;
+    for (int slot = 1; slot <= kMaxShips; ++slot) g.ship[2][slot].active = slot <= c.enemies ? 1 : 0;
+    if (c.enemies == 0) placeShip(g, 2, 1, 30, -20, {"M"}, 1);
+    const auto a = opponent::decideShipAction(g, Level::Hard, {}, c.tempo);
+    if (c.attacks)
+      EXPECT_EQ(a.kind, ActionKind::Move) << a.reason;
+    else
+      EXPECT_NE(a.kind, ActionKind::Move) << "left the StarPort: " << a.reason;
+  }
+}
+
 TEST(HardDecision, NormalTooGoesToRebuildItsStarPortInsteadOfRunningForEver) {
   GameState s = emptyGalaxy();
   s.player[1].portArmor = 0;

@@ -20,12 +20,16 @@ constexpr float kGuardWeight = 2.5f;
 constexpr float kHardReserve = 800;
 constexpr int kLeastMiners = 3;
 // The fleet attacks when its strength is this many times the enemy's; after
-// this many rounds in which nobody lost armor, when it is at least as strong;
-// and after the second many, whatever the balance, so a game between two
-// waiting fleets still ends.
+// this many rounds in which nobody lost armor (or this many rounds of the
+// game, or with every slot taken), when it is at least as strong; and after
+// the second many, whatever the balance, so a game between two waiting
+// fleets still ends.
 constexpr float kAttackBalance = 3.0f;
 constexpr int kQuietRoundsToAttack = 25;
 constexpr int kQuietRoundsToAttackAnyway = 60;
+// The same for the rounds of the whole game.
+constexpr int kRoundsToAttack = 150;
+constexpr int kRoundsToAttackAnyway = 400;
 // A ship this much nearer the target than the fleet's centre waits for it.
 constexpr float kFleetSpread = 5;
 // Per turn of travel, a target's worth falls by this share.
@@ -91,7 +95,7 @@ float fleetStrength(const std::vector<Unit>& fleet) {
   return shots * armor;
 }
 
-FleetGoal fleetGoal(const Board& b, const Unit& u, int quietRounds) {
+FleetGoal fleetGoal(const Board& b, const Unit& u, int rounds, int quietRounds) {
   FleetGoal goal;
   float cx = 0, cy = 0, n = 0, speed = 0;
   for (const Unit& m : b.mine) {
@@ -108,8 +112,11 @@ FleetGoal fleetGoal(const Board& b, const Unit& u, int quietRounds) {
   speed /= n;
   const std::optional<Cell> threat = portThreat(b);
   const float ours = fleetStrength(b.mine), theirs = fleetStrength(b.theirs);
-  const bool attack = ours >= kAttackBalance * theirs || (quietRounds >= kQuietRoundsToAttack && ours >= theirs) ||
-                      quietRounds >= kQuietRoundsToAttackAnyway || !b.myPortStands();
+  // With every slot taken the fleet cannot grow: waiting gains nothing.
+  const bool full = static_cast<int>(b.mine.size()) >= b.state->fleetSlots();
+  const bool waitedLong = quietRounds >= kQuietRoundsToAttack || rounds >= kRoundsToAttack || full;
+  const bool attack = ours >= kAttackBalance * theirs || (waitedLong && ours >= theirs) ||
+                      quietRounds >= kQuietRoundsToAttackAnyway || rounds >= kRoundsToAttackAnyway || !b.myPortStands();
   float best = -1;
   auto consider = [&](Cell at, float value, bool guard) {
     const float turns =

@@ -41,7 +41,7 @@ struct FleetGoal {
   bool guard = false;  // the threat to our StarPort
   const char* reason = "";
 };
-FleetGoal fleetGoal(const Board& b, const Unit& u, int quietRounds);
+FleetGoal fleetGoal(const Board& b, const Unit& u, int rounds, int quietRounds);
 // A side's warships' shots times their armor.
 float fleetStrength(const std::vector<Unit>& fleet);
 

@@ -150,7 +150,7 @@ Goal repairGoal(const Context& c) {
 
 Goal attackGoal(const Context& c) {
   if (c.level == Level::Hard) {
-    const FleetGoal fleet = fleetGoal(c.b, c.u, c.tempo.quietRounds);
+    const FleetGoal fleet = fleetGoal(c.b, c.u, c.tempo.rounds, c.tempo.quietRounds);
     if (fleet.valid) return {true, fleet.at, fleet.exact, fleet.reason};
   }
   Goal goal;

@@ -19,10 +19,12 @@
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
 #include "platform/common/settings.h"
+#include "platform/common/title_notice.h"
 #include "platform/common/user_folders.h"
 #include "platform/headless/headless_run.h"
 #include "platform/net/net_play.h"
 #ifdef VASTARON_WINDOW_PROGRAM
+#include "platform/sdl/window_message.h"
 #include "platform/sdl/window_run.h"
 #elif defined(VASTARON_HAVE_WINDOW)
 #include "screen/system_calls.h"
@@ -44,6 +46,8 @@ std::optional<int> prepareNetwork(const vastaron::Options& options, const std::s
   using namespace vastaron;
   if (!options.host && !options.join && !options.watch) {
     if (options.code) return usageError("--code needs --host, --join or --watch");
+    if (!options.allowOrigins.empty() || options.maxWatchers)
+      return usageError("--allow-origin and --max-watchers need --host");
     return std::nullopt;
   }
   net::NetRequest r;
@@ -56,12 +60,18 @@ std::optional<int> prepareNetwork(const vastaron::Options& options, const std::s
   r.seed = options.seed ? *options.seed : options.headless ? 1 : seedFromTimeOfDay();
   r.headless = options.headless;
   r.gameDirectory = gameDirectory;
+  r.origins = options.allowOrigins;
+  if (options.maxWatchers) r.maxWatchers = *options.maxWatchers;
   std::string problem;
   if (!net::checkRequest(r, problem)) return usageError(problem);
   if (!start) return std::nullopt;
   network = net::startNetworkPlay(r, std::cout, problem);
   if (network) return std::nullopt;
   std::cerr << "vastaron: " << problem << "\n";
+#ifdef VASTARON_WINDOW_PROGRAM
+  // The window's player may have started it without a terminal.
+  if (!options.headless) showWindowMessage("The network game could not start.\n\n" + problem);
+#endif
   return kExitFailure;
 }
 
@@ -127,9 +137,10 @@ int runCommandLine(int argc, char** argv) {
   }
 #if defined(VASTARON_WINDOW_PROGRAM)
   const WindowFolders folders = chooseWindowFolders(options.directory, std::cerr);
-  Settings saved = loadSettings(settingsPath(), std::cerr);
+  std::string settingsNotSaved;
+  Settings saved = loadSettings(settingsPath(), std::cerr, settingsNotSaved);
   const bool told = !options.directory && tellAboutOldSaves(".", folders.game, saved, std::cerr);
-  SettingsStore settings(settingsPath(), saved);
+  SettingsStore settings(settingsPath(), saved, settingsNotSaved);
   if (told) {
     settings.change([&](Settings& s) { s = saved; }, 0);
     settings.writeNow(std::cerr);
@@ -149,6 +160,7 @@ int runCommandLine(int argc, char** argv) {
   w.mute = options.mute || saved.mute;
   w.volume = saved.volume;
   w.settings = &settings;
+  w.startNotice = startNotice(folders.notice, settingsNotSaved);
   w.recordFile = options.record;
   w.replay = std::move(replay);
   w.outDirectory = options.out;

@@ -20,13 +20,13 @@
 #    under a window manager, --fullscreen, F11 and Alt+Enter switch fullscreen;
 #  - without --dir the saved games of before in the current directory are
 #    pointed out once, screenshots go to the pictures folder, the window has
-#    its icon and the class its desktop entry names, F3/F4/F5 are the window's sound keys and the title shows what
-#    they did for a few seconds, the title tells the turn and the options
-#    box, and the settings changed in play (size, sound) are kept in the
-#    config folder while the command line's are not; a broken settings file
-#    is warned about, kept as it was, and the game starts; the title says the
-#    settings are not saved, and where games go when their folder cannot be
-#    made.
+#    its icon and the class its desktop entry names, F3/F4/F5 are the
+#    window's sound keys and the title shows what they did for a few seconds,
+#    the title tells the turn and the options box, and the settings changed in
+#    play (size, sound) are kept in the config folder while the command line's
+#    are not; a broken settings file is warned about, kept as it was, and the
+#    game starts; the title says the settings are not saved, and where games
+#    go when their folder cannot be made.
 #  - F2 hands the player whose turn it is to the computer (the title says it
 #    plays, and what is typed meanwhile is dropped) and takes them back;
 #  - on Xvfb, where GL could only run on the CPU, the window loads no GL

@@ -2,10 +2,14 @@
 // ship's turn, which scores every candidate: it is measured on a crowded
 // board (both fleets full, the enemy in reach). The mean over the keys of a
 // whole computer-against-computer game is measured too, the game's own work
-// left out. The goal: at most 1 ms a key.
+// left out. The goal: at most 1 ms a key for normal; for hard, at most 20 ms
+// at the 99th percentile of its decisions (the keys that start a turn or a
+// menu, and every other key), on one core.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "flow/startup.h"
 #include "opponent/computer_player.h"
@@ -54,19 +58,23 @@ GameState crowdedBoard() {
 void BM_FirstKeyOfATurnOnACrowdedBoard(benchmark::State& state) {
   const GameState s = crowdedBoard();
   const KeyWait menu{WaitPlace::ActionMenu, "01234", false, false};
+  const auto level = static_cast<opponent::Level>(state.range(0));
+  state.SetLabel(opponent::levelName(level));
   for (auto _ : state) {
-    opponent::ComputerPlayer player(1, opponent::Level::Normal);  // no plan yet: the whole decision
+    opponent::ComputerPlayer player(1, level);  // no plan yet: the whole decision
     benchmark::DoNotOptimize(player.nextKey(s, menu));
   }
 }
-BENCHMARK(BM_FirstKeyOfATurnOnACrowdedBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstKeyOfATurnOnACrowdedBoard)
+    ->Arg(static_cast<int>(opponent::Level::Normal))
+    ->Arg(static_cast<int>(opponent::Level::Hard))
+    ->Unit(benchmark::kMicrosecond);
 
 // Times only the computer's nextKey calls of a whole game (computer against
 // computer from the title to the end), and reports the mean per key.
 class TimedComputers : public Host {
  public:
-  explicit TimedComputers(const Screen& screen)
-      : keys_(ComputerSettings{true, true, opponent::Level::Normal, 0}, screen) {}
+  TimedComputers(const Screen& screen, opponent::Level level) : keys_(ComputerSettings{true, true, level, 0}, screen) {}
   void attach(const Game* g) { keys_.attach(g); }
   void poll(Screen& screen, int emptyPolls) override {
     journalPoll_.number++;
@@ -75,14 +83,17 @@ class TimedComputers : public Host {
     const auto start = std::chrono::steady_clock::now();
     keys_.keysAt(journalPoll_, out_);
     if (!out_.empty()) {
-      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      seconds += took;
       ++keys;
+      each.push_back(took);
     }
     for (const auto& k : out_) screen.pushKey(k);
   }
   void tone(float, float) override {}
   double seconds = 0;
   long keys = 0;
+  std::vector<double> each;  // every key's time
 
  private:
   ComputerKeys keys_;
@@ -92,12 +103,15 @@ class TimedComputers : public Host {
 
 void BM_MeanKeyOfAWholeGame(benchmark::State& state) {
   const GamePaths paths{"/nonexistent-vastaron-bench", findDataDirectory()};
+  const auto level = static_cast<opponent::Level>(state.range(0));
+  state.SetLabel(opponent::levelName(level));
   double seconds = 0;
   long keys = 0;
+  std::vector<double> each;
   std::uint64_t seed = 1;
   for (auto _ : state) {
     Screen screen;
-    TimedComputers host(screen);
+    TimedComputers host(screen, level);
     screen.setHost(&host);
     runGames(screen, paths, seed++, [&](Game& g) {
       host.attach(&g);
@@ -107,11 +121,23 @@ void BM_MeanKeyOfAWholeGame(benchmark::State& state) {
     state.SetIterationTime(host.seconds / static_cast<double>(host.keys ? host.keys : 1));
     seconds += host.seconds;
     keys += host.keys;
+    each.insert(each.end(), host.each.begin(), host.each.end());
   }
+  std::sort(each.begin(), each.end());
+  auto percentile = [&](double share) {
+    return each.empty() ? 0.0 : each[std::min(each.size() - 1, static_cast<std::size_t>(share * each.size()))] * 1e6;
+  };
   state.counters["keys"] = static_cast<double>(keys);
   state.counters["us_per_key"] = keys ? seconds / static_cast<double>(keys) * 1e6 : 0;
+  state.counters["p99_us"] = percentile(0.99);
+  state.counters["max_us"] = each.empty() ? 0 : each.back() * 1e6;
 }
-BENCHMARK(BM_MeanKeyOfAWholeGame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK(BM_MeanKeyOfAWholeGame)
+    ->Arg(static_cast<int>(opponent::Level::Normal))
+    ->Arg(static_cast<int>(opponent::Level::Hard))
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace vastaron

@@ -161,10 +161,15 @@ const std::vector<OptionInfo>& optionTable() {
       {"--computer-level", "LEVEL", OptionScope::any,
        "how the computer plays, LEVEL one of: normal (the default) weighs the danger of every cell, "
        "steps back to repair, takes cargo to the better price and builds strong designs; easy shoots "
-       "whatever is in reach and otherwise heads for the nearest enemy",
+       "whatever is in reach and otherwise heads for the nearest enemy; hard keeps its fleet on its "
+       "StarPort, where no shot reaches a ship, until it is clearly the stronger, then attacks together "
+       "and finishes targets with the ships still to act this round, buys four-pod warships and more "
+       "miners, keeps off planets it saw mined, and knows a planet's minerals and mines only as a "
+       "landing screen last showed them",
        "", "", false,
        [](Options& o, const std::string& v) {
-         if (v != "easy" && v != "normal") throw OptionsError("--computer-level needs easy or normal, not '" + v + "'");
+         if (v != "easy" && v != "normal" && v != "hard")
+           throw OptionsError("--computer-level needs easy, normal or hard, not '" + v + "'");
          o.computerLevel = v;
        }},
       {"--rounds", "N", OptionScope::any,

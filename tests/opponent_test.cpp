@@ -438,7 +438,7 @@ int runComputerGame(std::uint64_t seed, Level level, const std::string& out, con
 }
 
 TEST(ComputerGames, ComputerAgainstComputerPlaysToGameOverAndReplaysExactly) {
-  for (Level level : {Level::Normal, Level::Easy}) {
+  for (Level level : {Level::Normal, Level::Easy, Level::Hard}) {
     SCOPED_TRACE(opponent::levelName(level));
     testing::TempDir dir("computer-game");
     const std::string record = (dir.path / "game.rec").string();
@@ -558,7 +558,7 @@ TEST(ComputerOptions, TheComputersOptionsAndTheirErrors) {
   for (const std::vector<std::string>& bad :
        std::vector<std::vector<std::string>>{{"--computer", "3"},
                                              {"--computer", ""},
-                                             {"--computer-level", "hard"},
+                                             {"--computer-level", "expert"},
                                              {"--computer-delay", "-1"},
                                              {"--computer-delay", "60001"},
                                              {"--computer", "1", "--replay", "x.rec"},

@@ -1,9 +1,11 @@
 // The tournament: N seeded games, headless, between the computer (normal
-// level) and another player, and a table of how they went.
+// level unless said) and another player, and a table of how they went.
 //
-//   vastaron_tournament [--games N] [--against random|passive|easy|normal]
-//                       [--level easy|normal] [--rounds LIMIT] [--first-seed S]
-//                       [--verbose]
+//   vastaron_tournament [--games N] [--against PLAYER] [--level easy|normal|hard]
+//                       [--rounds LIMIT] [--first-seed S] [--verbose]
+//
+// PLAYER is random, passive, easy, normal, hard, or one of the focused plans
+// of focused_plans.cpp: rush, swarm, heavy, minelayer, blockade.
 //
 // The computer at --level (normal unless said) is player 1 in the first game,
 // player 2 in the second and so on, so it plays each side half the time.
@@ -27,23 +29,15 @@
 #include "screen/host.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
+#include "tournament_seat.h"
 
 namespace vastaron {
 namespace {
 
-// A player at one seat: gives the key for a wait of its own.
-class Seat {
- public:
-  virtual ~Seat() = default;
-  virtual void observe(const GameState&) {}
-  virtual std::string key(const GameState& s, const Screen& screen) = 0;
-  virtual std::string reason() const { return ""; }
-};
-
-class ComputerSeat : public Seat {
+class ComputerSeat : public TournamentSeat {
  public:
   ComputerSeat(int player, opponent::Level level) : player_(player, level) {}
-  void observe(const GameState& s) override { player_.observe(s); }
+  void observe(const GameState& s, const KeyWait& wait) override { player_.observe(s, wait); }
   std::string key(const GameState& s, const Screen& screen) override { return player_.nextKey(s, screen.keyWait()); }
   std::string reason() const override { return player_.lastReason(); }
 
@@ -52,7 +46,7 @@ class ComputerSeat : public Seat {
 };
 
 // Skips every ship and never builds; any other wait gets the key that leaves it.
-class PassiveSeat : public Seat {
+class PassiveSeat : public TournamentSeat {
  public:
   std::string key(const GameState&, const Screen& screen) override {
     switch (screen.keyWait().place) {
@@ -69,7 +63,7 @@ class PassiveSeat : public Seat {
 // Random game keys: digits, the letters the menus take, Space, Enter,
 // Backspace, the cursor keys, a comma and a minus for typed places. No
 // function keys: F1 would end the tournament's games.
-class RandomSeat : public Seat {
+class RandomSeat : public TournamentSeat {
  public:
   explicit RandomSeat(std::uint64_t seed) : rng_(seed) {}
   std::string key(const GameState&, const Screen&) override {
@@ -108,7 +102,7 @@ bool hidesOutOfReach(const GameState& s, int p) {
 
 class MatchHost : public Host {
  public:
-  MatchHost(std::unique_ptr<Seat> one, std::unique_ptr<Seat> two, int timedSeat, int roundLimit)
+  MatchHost(std::unique_ptr<TournamentSeat> one, std::unique_ptr<TournamentSeat> two, int timedSeat, int roundLimit)
       : timedSeat_(timedSeat), roundLimit_(roundLimit) {
     seats_[1] = std::move(one);
     seats_[2] = std::move(two);
@@ -121,7 +115,7 @@ class MatchHost : public Host {
     if (s.currentPlayer == 1 && lastPlayer_ != 1) ++rounds;
     lastPlayer_ = s.currentPlayer;
     if (rounds > roundLimit_) throw ProgramEnd{ProgramEnd::Reason::ScriptEnded};
-    for (int p = 1; p <= kPlayers; ++p) seats_[p]->observe(s);
+    for (int p = 1; p <= kPlayers; ++p) seats_[p]->observe(s, screen.keyWait());
     if (emptyPolls < kComputerKeyPolls) return;
     const int owner = opponent::waitOwner(s, screen.keyWait(), screen.functionKeyRunning());
     const int seat = owner >= 1 ? owner : 1;
@@ -154,7 +148,7 @@ class MatchHost : public Host {
   long timedKeys = 0;
 
  private:
-  std::unique_ptr<Seat> seats_[kPlayers + 1];
+  std::unique_ptr<TournamentSeat> seats_[kPlayers + 1];
   int timedSeat_;
   int roundLimit_;
   const Game* game_ = nullptr;
@@ -169,9 +163,10 @@ struct Totals {
   long keys = 0;
 };
 
-std::unique_ptr<Seat> seatFor(const std::string& kind, int player, std::uint64_t seed) {
+std::unique_ptr<TournamentSeat> seatFor(const std::string& kind, int player, std::uint64_t seed) {
   if (kind == "random") return std::make_unique<RandomSeat>(seed * 7919 + static_cast<std::uint64_t>(player));
   if (kind == "passive") return std::make_unique<PassiveSeat>();
+  if (isFocusedPlan(kind)) return focusedPlanSeat(kind, player);
   return std::make_unique<ComputerSeat>(player, *opponent::levelNamed(kind));
 }
 
@@ -254,17 +249,20 @@ int main(int argc, char** argv) {
       verbose = true;
     else {
       std::fprintf(stderr,
-                   "usage: vastaron_tournament [--games N] [--against random|passive|easy|normal] "
-                   "[--level easy|normal] [--rounds LIMIT] [--first-seed S] [--verbose]\n");
+                   "usage: vastaron_tournament [--games N] [--against random|passive|easy|normal|hard|rush|swarm|"
+                   "heavy|minelayer|blockade] [--level easy|normal|hard] [--rounds LIMIT] [--first-seed S] "
+                   "[--verbose]\n");
       return 2;
     }
   }
-  if (against != "random" && against != "passive" && !opponent::levelNamed(against)) {
-    std::fprintf(stderr, "vastaron_tournament: --against needs random, passive, easy or normal\n");
+  if (against != "random" && against != "passive" && !opponent::levelNamed(against) && !isFocusedPlan(against)) {
+    std::fprintf(stderr,
+                 "vastaron_tournament: --against needs random, passive, easy, normal, hard, rush, swarm, heavy, "
+                 "minelayer or blockade\n");
     return 2;
   }
   if (!opponent::levelNamed(self)) {
-    std::fprintf(stderr, "vastaron_tournament: --level needs easy or normal\n");
+    std::fprintf(stderr, "vastaron_tournament: --level needs easy, normal or hard\n");
     return 2;
   }
   Totals t;
@@ -283,8 +281,8 @@ int main(int argc, char** argv) {
       ++t.losses;
     if (r.winner != 0) t.rounds.push_back(r.rounds);
     if (verbose)
-      std::printf("game %d seed %llu: normal is player %d, %s after %d rounds\n", n + 1,
-                  static_cast<unsigned long long>(seed), normalSeat,
+      std::printf("game %d seed %llu: %s is player %d, %s after %d rounds\n", n + 1,
+                  static_cast<unsigned long long>(seed), self.c_str(), normalSeat,
                   r.winner == normalSeat ? "won"
                   : r.winner == 0        ? (r.outOfReach ? "round limit (the enemy out of reach)" : "round limit")
                   : r.winner == 3        ? "both out"

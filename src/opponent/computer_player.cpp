@@ -60,6 +60,11 @@ std::vector<std::string> cursorKeys(int fromDx, int fromDy, int toDx, int toDy) 
   return keys;
 }
 
+void ComputerPlayer::observe(const GameState& s, const KeyWait& wait) {
+  seen_.observe(s, wait);
+  observe(s);
+}
+
 void ComputerPlayer::observe(const GameState& s) {
   if (s.currentPlayer == seenPlayer_ && s.currentShip == seenShip_) return;
   if (s.currentPlayer == player_ && seenPlayer_ != player_) {
@@ -76,8 +81,12 @@ void ComputerPlayer::observe(const GameState& s) {
   retrosWanted_ = jettisonWanted_ = false;
 }
 
-std::string ComputerPlayer::nextKey(const GameState& s, const KeyWait& wait) {
-  observe(s);
+std::string ComputerPlayer::nextKey(const GameState& state, const KeyWait& wait) {
+  observe(state, wait);
+  // The hard level plays on what the screen showed of the planets only.
+  GameState seen;
+  if (level_ == Level::Hard) seen = seen_.view(state);
+  const GameState& s = level_ == Level::Hard ? seen : state;
   // A StarPort's place has no key that leaves it: it is always typed out.
   if (++keysThisTurn_ > kMaxKeysPerTurn && wait.place != WaitPlace::PortLocation) {
     plan_.clear();

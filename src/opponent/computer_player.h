@@ -9,6 +9,7 @@
 #include <string>
 
 #include "opponent/level.h"
+#include "opponent/seen_planets.h"
 #include "opponent/ship_turn.h"
 #include "screen/key_wait.h"
 #include "state/game_state.h"
@@ -24,8 +25,10 @@ class ComputerPlayer {
  public:
   ComputerPlayer(int player, Level level) : player_(player), level_(level) {}
 
-  // Called at every poll: notices a new ship's turn and a new round.
+  // Called at every poll: notices a new ship's turn and a new round, and
+  // what the screen shows of the planets.
   void observe(const GameState& s);
+  void observe(const GameState& s, const KeyWait& wait);
   // The key to press for `wait`. Never empty.
   std::string nextKey(const GameState& s, const KeyWait& wait);
 
@@ -61,6 +64,7 @@ class ComputerPlayer {
   int aimDx_ = 0, aimDy_ = 0;
   bool retrosWanted_ = false, jettisonWanted_ = false;
   std::string reason_;
+  SeenPlanets seen_;
 };
 
 // Keys that step the map cursor from one offset to another: diagonals first.

@@ -1,4 +1,4 @@
-// The computer player's two levels.
+// The computer player's three levels.
 #pragma once
 
 #include <optional>
@@ -9,9 +9,10 @@ namespace vastaron::opponent {
 enum class Level {
   Easy,    // greedy rules: shoot what is in reach, else go for the nearest enemy
   Normal,  // scored candidate actions: danger, progress, repairs, markets
+  Hard,    // normal's scores on what the screen showed, with the fleet's joint plans looked ahead
 };
 
-// "easy" or "normal"; nothing for another word.
+// "easy", "normal" or "hard"; nothing for another word.
 std::optional<Level> levelNamed(const std::string& name);
 const char* levelName(Level level);
 

@@ -31,6 +31,10 @@ void Opponent::observe(const GameState& s) {
   for (int p = 1; p <= kPlayers; ++p) seats_[p]->observe(s);
 }
 
+void Opponent::observe(const GameState& s, const KeyWait& wait) {
+  for (int p = 1; p <= kPlayers; ++p) seats_[p]->observe(s, wait);
+}
+
 bool Opponent::answers(const GameState& s, const Screen& screen) const {
   const int owner = waitOwner(s, screen.keyWait(), screen.functionKeyRunning());
   if (owner == kNoTurn) return plays(1) && plays(2);

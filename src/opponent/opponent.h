@@ -37,8 +37,9 @@ class Opponent {
   void toggle(int player);
   Level level() const { return level_; }
 
-  // Watches the game at a poll.
+  // Watches the game at a poll, and what its screen waits on.
   void observe(const GameState& s);
+  void observe(const GameState& s, const KeyWait& wait);
   // Whether the computer answers the wait the game is in now.
   bool answers(const GameState& s, const Screen& screen) const;
   // The next key for that wait (call only when answers() says so).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "opponent/fleet_plan.h"
 #include "opponent/visits.h"
 #include "opponent/weights.h"
 #include "play/planet_landing.h"
@@ -148,6 +149,10 @@ Goal repairGoal(const Context& c) {
 }
 
 Goal attackGoal(const Context& c) {
+  if (c.level == Level::Hard) {
+    const FleetGoal fleet = fleetGoal(c.b, c.u, c.tempo.rounds, c.tempo.quietRounds);
+    if (fleet.valid) return {true, fleet.at, fleet.exact, fleet.reason};
+  }
   Goal goal;
   float best = -1e30f;
   auto consider = [&](Cell at, float value) {
@@ -192,6 +197,7 @@ Goal miningGoal(const Context& c) {
       const float tons = std::min(capacity - u.cargo, p.minerals);
       value = tons * std::max(cargoValueAt(distance(p.x, p.y, me.portX, me.portY)), kSpacePortPricePerTon);
     }
+    if (c.level == Level::Hard) value -= mineRisk(u, p.mines);
     // A planet where the enemy stands in reach is no place to mine.
     for (const Unit& e : c.b.theirs)
       if (distance(e.at, at) <= e.reach()) value = 0;
@@ -220,7 +226,16 @@ Goal rearmGoal(const Context& c, const Goal& attack) {
   return {};
 }
 
+// Without a StarPort the side has no shipyard, and its last ships can only
+// run: with the credits for it, the first thing is a new StarPort at the
+// Galactic Space Port.
+Goal rebuildGoal(const Context& c) {
+  if (c.level == Level::Easy || c.b.myPortStands() || c.s.player[c.b.me].credits < kRebuildPrice) return {};
+  return {true, {0, 0}, true, "to the Space Port: a new StarPort"};
+}
+
 Goal goalFor(const Context& c) {
+  if (Goal g = rebuildGoal(c); g.valid) return g;
   if (isMiner(c.u)) {
     Goal g = miningGoal(c);
     if (g.valid) return g;
@@ -245,7 +260,16 @@ float progressTo(const Context& c, Cell cell) {
 }
 
 // The loss a cell risks, at the risk weight, with a black hole's share.
-float dangerAt(const Context& c, Cell cell) { return c.riskWeight * riskAt(c.b, c.u, cell) + hazardAt(c, cell); }
+// The hard level knows that on its own standing StarPort no shot reaches a
+// ship: every shot at the cell goes at the StarPort.
+bool sheltered(const Context& c, Cell cell) {
+  return c.level == Level::Hard && c.b.myPortStands() && cell == c.b.myPort();
+}
+
+float dangerAt(const Context& c, Cell cell) {
+  if (sheltered(c, cell)) return hazardAt(c, cell);
+  return c.riskWeight * riskAt(c.b, c.u, cell) + hazardAt(c, cell);
+}
 
 // Our destroyed StarPort's cell, where no shot can reach a ship (it would
 // be aimed at the StarPort). The computer never ends a turn there: a ship
@@ -258,7 +282,8 @@ void addShots(const Context& c, std::vector<ShipAction>& out) {
   // we are the stronger here, the exchange that follows is ours, and stepping
   // out of reach only makes it follow us.
   const float strike = c.balance >= kEngageBalance * c.boldness ? kFirstStrikeShare : 1;
-  const float danger = c.riskWeight * strike * riskAt(c.b, c.u, c.u.at) + hazardAt(c, c.u.at);
+  const float danger = sheltered(c, c.u.at) ? hazardAt(c, c.u.at)
+                                            : c.riskWeight * strike * riskAt(c.b, c.u, c.u.at) + hazardAt(c, c.u.at);
   for (Cell t : enemyCells(c.b)) {
     if (distance(c.u.at, t) > kShotRange) continue;
     const ShotTarget target = targetAt(c.b, t);
@@ -271,6 +296,7 @@ void addShots(const Context& c, std::vector<ShipAction>& out) {
       a.reason = "the weakest target in reach";
     } else {
       a.score = shotGain(c.b, c.u, target) - danger;
+      if (c.level == Level::Hard) a.score += focusFireGain(c.b, c.u, target, c.u.slot);
       a.reason = target.kind == ShotTarget::Port ? "a shot at the enemy StarPort" : "a shot at an enemy ship";
     }
     out.push_back(a);
@@ -320,6 +346,12 @@ void addVisit(const Context& c, const TurnNotes& notes, std::vector<ShipAction>&
   ShipAction a{ActionKind::Visit, c.u.at, c.u.at, 0, visit.reason};
   // A visit that leaves the action to the ship comes first: it costs nothing.
   a.score = visit.spends ? visit.value + 2 * kProgressPerCell - dangerAt(c, c.u.at) : 1e7f;
+  // Landing sets off the mines the screen showed or saw planted.
+  if (c.level == Level::Hard && c.s.placeKind == PlaceKind::Planet) {
+    const float risk = mineRisk(c.u, c.s.planet[c.s.placePlanet].mines);
+    if (risk > 0) a.score = visit.value + 2 * kProgressPerCell - dangerAt(c, c.u.at) - risk;
+    if (a.score <= 0) return;
+  }
   out.push_back(a);
 }
 

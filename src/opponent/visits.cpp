@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "opponent/fleet_plan.h"
 #include "opponent/weights.h"
 #include "play/planet_landing.h"
 #include "play/starport_replacement.h"
@@ -32,7 +33,9 @@ float repairValue(const GameState& s, const Unit& u, float price) {
 }
 
 bool wantsRetrosAt(const GameState& s, const Unit& u, Level level, float price) {
-  return level == Level::Normal && fighter(u) && !u.retros && creditsOf(s) >= price + kReserve;
+  // The hard level buys warships first: upgrades only from what is left over.
+  const float keep = level == Level::Hard ? kReserve + designOf("LLMM").cost : kReserve;
+  return level != Level::Easy && fighter(u) && !u.retros && creditsOf(s) >= price + keep;
 }
 
 MenuChoice noMore() { return {portKeys::Cancel, "nothing more to do here: the ship acts elsewhere", 0, false}; }
@@ -93,8 +96,8 @@ MenuChoice spacePortChoice(const GameState& s, Level level) {
   const float credits = creditsOf(s);
   if (!b.myPortStands() && credits >= kRebuildPrice)
     return {spacePortKeys::StarPort, "rebuild the StarPort: the shipyard and a life", kStarPortValue, true};
-  if (level == Level::Normal && fighter(u) && u.weaponPods > 0 && currentShip(s).control == 0 &&
-      credits >= kRobotControlPrice + kReserve)
+  if (level != Level::Easy && fighter(u) && u.weaponPods > 0 && currentShip(s).control == 0 &&
+      credits >= kRobotControlPrice + (level == Level::Hard ? kReserve + designOf("LLMM").cost : kReserve))
     return {spacePortKeys::RobotControl, "Robot control: a better shot and one more cell", kRobotControlPrice / 2,
             false};
   if (wantsRetrosAt(s, u, level, kSpacePortRetrosPrice + kReserve))
@@ -169,6 +172,8 @@ Ship shipOf(const Design& d) {
   return ship;
 }
 
+}  // namespace
+
 // Fighting strength per design: shots times armor (a ship that lasts shoots
 // longer), a little more for speed and for retro rockets.
 float strengthOf(const Design& d) {
@@ -179,6 +184,8 @@ float strengthOf(const Design& d) {
   const float speed = shipSpeed(ship);
   return hit * damage * fullArmor(ship.podCount) * (1 + 0.1f * (speed - 5)) * (d.retros ? 1.1f : 1.0f);
 }
+
+namespace {
 
 template <typename F>
 void forEachDesign(bool cargo, F&& f) {
@@ -198,6 +205,8 @@ void forEachDesign(bool cargo, F&& f) {
         }
 }
 
+}  // namespace
+
 int minersOf(const GameState& s, int player) {
   int n = 0;
   for (int slot = 1; slot <= s.fleetSlots(); ++slot) {
@@ -208,6 +217,23 @@ int minersOf(const GameState& s, int player) {
   }
   return n;
 }
+
+std::vector<Design> warshipDesigns() {
+  std::vector<Design> all;
+  forEachDesign(false, [&](const Design& d) { all.push_back(d); });
+  return all;
+}
+
+Design designOf(const std::string& pods) {
+  Design d;
+  for (char c : pods)
+    if (d.pods < kPodPositions) d.pod[++d.pods] = c;
+  Ship ship = shipOf(d);
+  d.cost = shipCost(ship);
+  return d;
+}
+
+namespace {
 
 // Fewer miners than this and the next purchase is a cargo ship.
 constexpr int kLeastMiners = 2;
@@ -257,14 +283,18 @@ std::optional<Design> easyDesign(const GameState& s, int player) {
 
 std::optional<Design> wantedDesign(const GameState& s, int player, Level level) {
   if (findFreeSlot(s, player) == 0) return std::nullopt;
+  if (level == Level::Hard) return hardDesign(s, player);
   return level == Level::Easy ? easyDesign(s, player) : normalDesign(s, player);
 }
 
 std::string christening(int player, int slot) { return shipNameEntry(1 + (player * 53 + slot * 17) % 100); }
 
 std::string shipyardKey(const GameState& s, int player, WaitPlace place, Level level) {
+  return shipyardKeyFor(s, player, place, wantedDesign(s, player, level));
+}
+
+std::string shipyardKeyFor(const GameState& s, int player, WaitPlace place, const std::optional<Design>& want) {
   const int slot = findFreeSlot(s, player);
-  const auto want = wantedDesign(s, player, level);
   // Nothing to buy: out of each screen the shortest way.
   if (slot == 0 || !want) return waitEntry(place).leave;
   const Ship& d = s.ship[player][slot];

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "opponent/board.h"
 #include "opponent/level.h"
@@ -58,10 +59,22 @@ struct Design {
   bool robot = false;
   float cost = 0;
 };
+// A design's fighting strength: shots times armor, a little more for speed
+// and retro rockets.
+float strengthOf(const Design& d);
+// Every warship design of lasers and missiles, with and without retro
+// rockets and Robot control, priced.
+std::vector<Design> warshipDesigns();
+// A design from its pod codes ("LM", "CC"), priced.
+Design designOf(const std::string& pods);
+// The player's live ships with more cargo pods than weapon pods.
+int minersOf(const GameState& s, int player);
 // What the player should buy now, if anything.
 std::optional<Design> wantedDesign(const GameState& s, int player, Level level);
 // The shipyard's next key for its design screen (and its sub-menus).
 std::string shipyardKey(const GameState& s, int player, WaitPlace place, Level level);
+// The same for a design of one's own (nothing: leave the shipyard).
+std::string shipyardKeyFor(const GameState& s, int player, WaitPlace place, const std::optional<Design>& want);
 // A name from the game's table for a new ship, without the "S.S. " prefix.
 std::string christening(int player, int slot);
 

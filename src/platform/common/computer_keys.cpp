@@ -13,7 +13,7 @@ ComputerKeys::ComputerKeys(const ComputerSettings& settings, const Screen& scree
 bool ComputerKeys::answersNow() const { return game_ && opponent_.answers(game_->state, screen_); }
 
 void ComputerKeys::keysAt(const JournalPoll& p, std::vector<std::string>& out) {
-  if (game_) opponent_.observe(game_->state);
+  if (game_) opponent_.observe(game_->state, screen_.keyWait());
   noteWhoAnswers(p);
   if (!answersNow()) {
     if (person_) person_->keysAt(p, out);

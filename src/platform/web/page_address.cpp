@@ -53,14 +53,15 @@ EM_ASYNC_JS(int, web_fetch_replay, (int limit, char** text, int* length), {
 });
 
 // The computer's players from the page address's "computer" parameter (1, 2
-// or both): a bit for each; its level from "computer-level" (1 for easy) and
+// or both): a bit for each; its level from "computer-level" (1 for easy, 2 for hard) and
 // its pause between keys from "computer-delay" (milliseconds, -1 for none).
 EM_JS(int, web_computer_players, (), {
   const v = new URLSearchParams(location.search).get('computer');
   return v === '1' ? 1 : v === '2' ? 2 : v === 'both' ? 3 : 0;
 });
-EM_JS(int, web_computer_easy, (), {
-  return new URLSearchParams(location.search).get('computer-level') === 'easy' ? 1 : 0;
+EM_JS(int, web_computer_level, (), {
+  const v = new URLSearchParams(location.search).get('computer-level');
+  return v === 'easy' ? 1 : v === 'hard' ? 2 : 0;
 });
 EM_JS(int, web_computer_delay, (), {
   const v = new URLSearchParams(location.search).get('computer-delay');
@@ -195,11 +196,16 @@ bool fetchReplay(std::optional<std::string>& replay) {
   return true;
 }
 
+static opponent::Level pageLevel(int code) {
+  if (code == 1) return opponent::Level::Easy;
+  if (code == 2) return opponent::Level::Hard;
+  return opponent::Level::Normal;
+}
+
 ComputerSettings pageComputer() {
   const int players = web_computer_players();
   const int delay = web_computer_delay();
-  return ComputerSettings{(players & 1) != 0, (players & 2) != 0,
-                          web_computer_easy() ? opponent::Level::Easy : opponent::Level::Normal,
+  return ComputerSettings{(players & 1) != 0, (players & 2) != 0, pageLevel(web_computer_level()),
                           delay >= 0 ? delay : kDefaultComputerDelayMs};
 }
 

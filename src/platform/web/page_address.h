@@ -1,6 +1,6 @@
 // What the page's address asks for: a record file to replay (?replay=URL), a
 // network game to join or watch (?join=HOST:PORT&code=CODE, ?watch=), the
-// computer's players, level and pace (?computer=2, ?computer-level=easy,
+// computer's players, level and pace (?computer=2, ?computer-level=easy|hard,
 // ?computer-delay=MS). And the news the page is told about a replay or a
 // network game.
 #pragma once

@@ -56,6 +56,7 @@ build_preset() {
   (cd "$(dirname "${BASH_SOURCE[0]}")/.." && cmake --build --preset "$name" "$@")
 }
 
-BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libinih-dev console-data libboost-dev libssl-dev libsqlite3-dev zlib1g-dev libbrotli-dev)
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libinih-dev console-data libboost-dev libssl-dev libsqlite3-dev libpq-dev zlib1g-dev libbrotli-dev)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils evilwm
-  lintian appstream desktop-file-utils libxtst-dev libxdamage-dev clang-format git)
+  lintian appstream desktop-file-utils libxtst-dev libxdamage-dev clang-format git
+  postgresql haproxy)

@@ -13,6 +13,9 @@
 #   package   the Debian package: lintian, installed, played and removed
 #             (tools/deb-test.sh)
 #   fuzz      each fuzz target for 20 seconds (tools/fuzz.sh)
+#   cluster   three game servers on a throwaway PostgreSQL cluster behind the
+#             shipped HAProxy configuration, a node killed mid-way
+#             (tests/cluster, registered with the server's tests)
 #   long      the long monkey run under the sanitizers (tools/monkey.sh)
 #
 # The other builds are made by their presets: the scripts build what they test,

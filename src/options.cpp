@@ -176,11 +176,12 @@ const std::vector<OptionInfo> kOptions = {
      "where the game is. Saves land in this side's own game directory.",
      "--watch --replay --seed", false, [](Options& o, const std::string& v) { o.join = v; }},
     {"--watch", "HOST[:PORT]", OptionScope::any,
-     "follow the game hosted at HOST without taking part; needs --code. Any number may watch", "",
-     "--replay --seed --keys --keys-file", false, [](Options& o, const std::string& v) { o.watch = v; }},
+     "follow the game hosted at HOST without taking part; needs --code. Up to 256 may watch at once (the "
+     "host's --max-watchers)",
+     "", "--replay --seed --keys --keys-file", false, [](Options& o, const std::string& v) { o.watch = v; }},
     {"--code", "CODE", OptionScope::any,
      "the game code, 1 to 16 letters and digits: the one the host shows, for --join and --watch; on the "
-     "host it sets the code instead of a random one",
+     "host it sets the code instead of a random one, and needs at least 8",
      "", "", false, [](Options& o, const std::string& v) { o.code = v; }},
     {"--allow-origin", "ORIGIN", OptionScope::any,
      "on the host: let the browser page served from ORIGIN (such as http://mybox:8640) join or watch; "

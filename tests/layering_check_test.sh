@@ -41,7 +41,10 @@ play/drawing.cpp|#include <SDL.h>\n|broken
 platform/common/page.cpp|#include <emscripten.h>\n|broken
 play/save_menu.cpp|#include <unistd.h>\n|broken
 flow/startup.cpp|#include <sys/stat.h>\n|broken
-screen/files.cpp|#include <sys/stat.h>\n#include <fcntl.h>\n|ok
+screen/system_posix.cpp|#include <sys/stat.h>\n#include <fcntl.h>\n|ok
+screen/files.cpp|#include <sys/stat.h>\n|broken
+screen/system_windows.cpp|#include <windows.h>\n#include <shlobj.h>\n|ok
+platform/common/settings.cpp|#include <windows.h>\n|broken
 misc/odd.cpp|#include "screen/screen.h"\n|broken
 play/hazards.cpp|#include <chrono>\n|broken
 flow/turn_loop.cpp|auto t = std::chrono::steady_clock::now();\n|broken
@@ -54,6 +57,8 @@ rules/new_game.cpp|seed = splitmix64(seed);\n|broken
 screen/random.cpp|std::uint64_t splitmix64(std::uint64_t& x) { return x; }\n|ok
 play/movement.cpp|float f = g.screen.random().next();  // not time(nullptr) nor rand()\n|ok
 play/panel.cpp|screen.runtime(3); tone.time(); ship->clock(2); Random& r = g.screen.random();\n|ok
+opponent/level.cpp|#include "flow/turn_loop.h"\nint pick = g.screen.rndInt(3);\n|broken
+rules/new_game.cpp|int pick = g.screen.rndInt(3);\n|ok
 platform/common/clock.cpp|#include <chrono>\nauto t = std::chrono::steady_clock::now(); int r = rand();\n|ok
 CASES
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "play/key_readers.h"
 #include "play/overview.h"
@@ -18,38 +19,35 @@ namespace {
 constexpr int kBoxColour = Colour::Yellow;
 constexpr int kPlayColour = Colour::White;
 
-// One line of a double-ruled box: left corner or side, the inside, right.
-std::string boxLine(int left, const std::string& inside, int right) {
+// The double-ruled frame of code page 437 around a box's lines.
+constexpr int kTopLeft = 201, kTopRight = 187, kBottomLeft = 200, kBottomRight = 188;
+constexpr int kSide = 186, kRule = 205;
+
+// A box: its top-left text cell and the lines inside its frame.
+struct FramedBox {
+  int row, column;
+  std::vector<std::string> inside;
+};
+
+const FramedBox kOptionsBox{9, 32, {" 1-CANCEL       ", " 5-AUTO OPTIONS ", " 9-RESTART      ", " 0-QUIT         "}};
+const FramedBox kConfirmationBox{10, 25, {" AUTO GAME OPTIONS ACTIVATED. "}};
+
+std::string framedLine(int left, const std::string& inside, int right) {
   return characterOf(left) + inside + characterOf(right);
 }
 
-std::string rule(int width) { return copies(width, characterOf(205)); }
-
-// Prints the lines from `row` downwards, each at `column`.
-void printBoxAt(Screen& s, int row, int column, const std::string* lines, int count) {
-  s.locate(row, column);
-  for (int i = 0; i < count; ++i) {
-    s.locateColumn(column);
-    s.printText(lines[i]);
+// Prints the box's frame and lines from its row downwards, each at its column;
+// the frame is as wide as the first line.
+void printFramedBox(Screen& s, const FramedBox& box) {
+  const std::string rule = copies(static_cast<int>(box.inside.front().size()), characterOf(kRule));
+  std::vector<std::string> lines{framedLine(kTopLeft, rule, kTopRight)};
+  for (const std::string& line : box.inside) lines.push_back(framedLine(kSide, line, kSide));
+  lines.push_back(framedLine(kBottomLeft, rule, kBottomRight));
+  s.locate(box.row, box.column);
+  for (const std::string& line : lines) {
+    s.locateColumn(box.column);
+    s.printText(line);
   }
-}
-
-void showOptionsBox(Screen& s) {
-  const std::string lines[] = {
-      boxLine(201, rule(16), 187),           boxLine(186, " 1-CANCEL       ", 186),
-      boxLine(186, " 5-AUTO OPTIONS ", 186), boxLine(186, " 9-RESTART      ", 186),
-      boxLine(186, " 0-QUIT         ", 186), boxLine(200, rule(16), 188),
-  };
-  printBoxAt(s, 9, 32, lines, 6);
-}
-
-void showConfirmationBox(Screen& s) {
-  const std::string lines[] = {
-      boxLine(201, rule(30), 187),
-      boxLine(186, " AUTO GAME OPTIONS ACTIVATED. ", 186),
-      boxLine(200, rule(30), 188),
-  };
-  printBoxAt(s, 10, 25, lines, 3);
 }
 
 // "5": the save/restore menu opens at the end of this round. Asking again
@@ -62,7 +60,7 @@ void requestSaveMenu(Game& g) {
   // the box's yellow.
   s.setPages(1, 1);
   s.setColor(kBoxColour);
-  showConfirmationBox(s);
+  printFramedBox(s, kConfirmationBox);
   waitKey(g);
 }
 
@@ -122,7 +120,7 @@ void showOptionsMenu(Game& g) {
   s.copyPage(0, 1);
   s.setPages(1, 1);
   s.setColor(kBoxColour);
-  showOptionsBox(s);
+  printFramedBox(s, kOptionsBox);
   const std::string key = readKeyFrom(g, "1590", true, WaitPlace::OptionsBox);
   if (key == "5") requestSaveMenu(g);
   if (key == "9") restartProgram(g);

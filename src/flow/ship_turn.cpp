@@ -4,6 +4,7 @@
 
 #include "play/combat.h"
 #include "play/key_readers.h"
+#include "play/layout.h"
 #include "play/map_view.h"
 #include "play/movement.h"
 #include "play/panel.h"
@@ -21,7 +22,7 @@ namespace {
 // Rows 2 to 16 of the panel: who, which ship, and what it carries.
 void printShipStatus(Game& g) {
   GameState& s = g.state;
-  g.screen.locate(2, 1);
+  g.screen.locate(layout::kPanelStatusRow, 1);
   printPanelLine(g, "Player" + formatNumber(s.currentPlayer));
   for (const std::string& line : shipStatusLines(s)) printPanelLine(g, line);
   printPanelLine(g, "");
@@ -106,9 +107,13 @@ void drawShipPanel(Game& g) {
   s.viewX = ship.x;
   s.viewY = ship.y;
   drawMapView(g);
-  g.screen.line(168, 168, 182, 182, Colour::Yellow, LineShape::Box);
+  // A yellow mark around the ship's own cell in the middle of the window.
+  g.screen.line(layout::cellBoxStart(0), layout::cellBoxStart(0), layout::cellBoxEnd(0), layout::cellBoxEnd(0),
+                Colour::Yellow, LineShape::Box);
   printShipStatus(g);
-  g.screen.line(639, 0, 639, 349, playerColour(s.currentPlayer));
+  // The panel's right edge once more, after its lines.
+  g.screen.line(layout::kPanelRight, layout::kPanelTop, layout::kPanelRight, layout::kPanelBottom,
+                playerColour(s.currentPlayer));
   printActionMenu(g);
   workOutPlace(g);
   printPlaceLine(g);

@@ -12,6 +12,7 @@
 #include "play/drawing.h"
 #include "play/error_handler.h"
 #include "play/key_readers.h"
+#include "play/layout.h"
 #include "play/save_menu.h"
 #include "rules/new_game.h"
 #include "rules/ship_rules.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr const char* kPictureFile = "VASTARON.DAT";
 constexpr int kSheetWidth = 13;
 constexpr int kSheetRows = 41;
-constexpr int kMirroredRows = 28;  // ship icons and StarPort; the planet has one version
+constexpr int kMirroredRows = 28;  // ship icons and StarPort; the world has one version
 constexpr int kMirrorAxis = 30;    // sheet column c lands at x = 30 - c
 
 // The colours as read, one entry per sheet pixel; kNoPixel where a value was
@@ -95,19 +96,28 @@ void drawPlayerOneMirror(Screen& s) {
     }
 }
 
+// Where the pictures lie on the sheet, by sheet row: the ship icons three rows
+// each, 4 pods at the top down to none at row 13, then the StarPort and the
+// world, 13 x 13 each. Player 2's are drawn at columns 1 to 13, player 1's
+// mirror at columns 17 to 29 (the world has no mirror).
+constexpr int kIconRows = 3;
+constexpr int kNoPodIconTop = 13;
+constexpr int kPortTop = 16, kWorldTop = 29;
+constexpr int kPictureRows = 13;
+constexpr int kDrawnLeft = 1, kMirrorLeft = kMirrorAxis - kSheetWidth;
+
+float iconTop(int pods) { return static_cast<float>(kNoPodIconTop - kIconRows * pods); }
+
+Picture capture(Screen& s, int left, float top, int rows) {
+  return s.getBlock(static_cast<float>(left), top, static_cast<float>(left + kSheetWidth - 1), top + (rows - 1));
+}
+
 void capturePictures(Screen& s, Pictures& p) {
-  // Player 2's icons: 4 pods at the top of the sheet down to no pods.
-  for (int k = 4; k >= 0; --k) {
-    const float top = static_cast<float>(13 - 3 * k);
-    p.shipIcon[2][k] = s.getBlock(1, top, 13, top + 2);
-  }
-  p.portPicture[2] = s.getBlock(1, 16, 13, 28);
-  p.worldPicture = s.getBlock(1, 29, 13, 41);
-  for (int k = 4; k >= 0; --k) {
-    const float top = static_cast<float>(13 - 3 * k);
-    p.shipIcon[1][k] = s.getBlock(17, top, 29, top + 2);
-  }
-  p.portPicture[1] = s.getBlock(17, 16, 29, 28);
+  for (int k = 4; k >= 0; --k) p.shipIcon[2][k] = capture(s, kDrawnLeft, iconTop(k), kIconRows);
+  p.portPicture[2] = capture(s, kDrawnLeft, kPortTop, kPictureRows);
+  p.worldPicture = capture(s, kDrawnLeft, kWorldTop, kPictureRows);
+  for (int k = 4; k >= 0; --k) p.shipIcon[1][k] = capture(s, kMirrorLeft, iconTop(k), kIconRows);
+  p.portPicture[1] = capture(s, kMirrorLeft, kPortTop, kPictureRows);
 }
 
 // The sheet and its mirror are drawn again on the other page, where nothing
@@ -133,19 +143,29 @@ void buildPictures(Game& g, const SheetColours& sheet) {
 // The mirror shown beside the loading message, from the clean pictures.
 void showPlayerOneMirror(Game& g) {
   const Pictures& p = g.pictures;
-  for (int k = 4; k >= 0; --k) g.screen.putBlock(17, static_cast<float>(13 - 3 * k), p.shipIcon[1][k], PutAction::Pset);
-  g.screen.putBlock(17, 16, p.portPicture[1], PutAction::Pset);
+  for (int k = 4; k >= 0; --k) g.screen.putBlock(kMirrorLeft, iconTop(k), p.shipIcon[1][k], PutAction::Pset);
+  g.screen.putBlock(kMirrorLeft, kPortTop, p.portPicture[1], PutAction::Pset);
 }
+
+// The title over the starfield, each line at its row and column.
+struct TitleLine {
+  int row, column;
+  const char* text;
+};
+constexpr TitleLine kTitleLines[] = {
+    {5, 30, "Vastaron v1.00"},
+    {7, 32, "Two Fleets"},
+    {layout::kPromptRow, 27, "Press any key to continue..."},
+};
 
 void showTitleScreen(Game& g) {
   Screen& s = g.screen;
   drawStarfield(g);
-  s.locate(5, 30);
-  s.printText("Vastaron v1.00");
-  s.locate(7, 32);
-  s.printText("Two Fleets");
-  s.locate(23, 27);
-  s.printText("Press any key to continue...");
+  for (const TitleLine& line : kTitleLines) {
+    s.locate(line.row, line.column);
+    s.printText(line.text);
+  }
+  // A human-flown trader with two cargo pods, a laser and a missile pod.
   drawShipPicture(s, 3, kCargoPod, kCargoPod, kLaserPod, kMissilePod, kNoRetros, 0);
 }
 

@@ -2,177 +2,193 @@
 // ship (nose on the left, hull with one picture per pod, engine block on the
 // right, retro rockets at the engine end; only lines, boxes, circles, arcs and
 // fills, drawn in a fixed order on the active page), the starfield and the
-// scattered worlds.
+// scattered worlds. Each part of a ship is a table of strokes from its anchor.
 #include "play/drawing.h"
-
-#include "rules/ship_rules.h"
 
 #include <array>
 #include <string>
+
+#include "play/layout.h"
+#include "play/strokes.h"
+#include "rules/ship_rules.h"
 
 namespace vastaron {
 
 namespace {
 
 constexpr float kPi = 3.1415927f;
-constexpr float kCentreY = 175.0f;
+constexpr int kGrey = Colour::LightGrey, kDark = Colour::DarkGrey, kWhite = Colour::White, kRed = Colour::Red;
 
-void filledBox(Screen& s, float x1, float y1, float x2, float y2, int colour) {
-  s.line(x1, y1, x2, y2, colour, LineShape::FilledBox);
-}
-
-void boxOutline(Screen& s, float x1, float y1, float x2, float y2, int colour) {
-  s.line(x1, y1, x2, y2, colour, LineShape::Box);
-}
-
+// The noses, anchored where the hull begins, on its middle line.
 // White half-ellipse with a red window.
-void drawHumanNose(Screen& s, float lx, float cy) {
-  s.circle(lx, cy, 80, Colour::LightGrey, kPi / 2, 3 * kPi / 2, 0.25f);
-  s.line(lx, cy - 20, lx, cy + 20, Colour::LightGrey);
-  s.paint(lx - 5, cy, Colour::White, Colour::LightGrey);
-  s.line(lx - 40, cy - 12, lx - 63, cy - 12, Colour::LightGrey);
-  s.line(lx - 40, cy - 8, lx - 75, cy - 8, Colour::LightGrey);
-  s.line(lx - 40, cy - 12, lx - 40, cy - 8, Colour::LightGrey);
-  s.paint(lx - 50, cy - 10, Colour::Red, Colour::LightGrey);
-}
+constexpr Stroke kHumanNose[] = {
+    arc({0, 0}, 80, kGrey, kPi / 2, 3 * kPi / 2, 0.25f),
+    line({0, -20}, {0, 20}, kGrey),
+    fill({-5, 0}, kWhite, kGrey),
+    line({-40, -12}, {-63, -12}, kGrey),
+    line({-40, -8}, {-75, -8}, kGrey),
+    line({-40, -12}, {-40, -8}, kGrey),
+    fill({-50, -10}, kRed, kGrey),
+};
 
 // A neck, a round white head with a grey lower part, and a red probe.
-void drawRobotNose(Screen& s, float lx, float cy) {
-  boxOutline(s, lx, cy - 6, lx - 44, cy + 6, Colour::LightGrey);
-  filledBox(s, lx - 1, cy - 5, lx - 44, cy + 5, Colour::White);
-  s.circle(lx - 71, cy, 29, Colour::LightGrey);
-  s.paint(lx - 71, cy, Colour::White, Colour::LightGrey);
-  s.circle(lx - 91, cy - 20, 45, Colour::LightGrey, 3 * kPi / 2 - 0.09f, 2 * kPi - 0.2f);
-  s.paint(lx - 71, cy + 15, Colour::LightGrey);
-  s.line(lx - 99, cy - 3, lx - 71, cy - 3, Colour::LightGrey);
-  s.line(lx - 99, cy + 3, lx - 71, cy + 3, Colour::LightGrey);
-  s.line(lx - 71, cy - 3, lx - 71, cy + 3, Colour::LightGrey);
-  s.paint(lx - 75, cy, Colour::Red, Colour::LightGrey);
-  filledBox(s, lx - 71, cy - 2, lx - 90, cy + 2, Colour::Red);
-}
+constexpr Stroke kRobotNose[] = {
+    box({0, -6}, {-44, 6}, kGrey),
+    filledBox({-1, -5}, {-44, 5}, kWhite),
+    ellipse({-71, 0}, 29, kGrey),
+    fill({-71, 0}, kWhite, kGrey),
+    arc({-91, -20}, 45, kGrey, 3 * kPi / 2 - 0.09f, 2 * kPi - 0.2f),
+    fill({-71, 15}, kGrey),
+    line({-99, -3}, {-71, -3}, kGrey),
+    line({-99, 3}, {-71, 3}, kGrey),
+    line({-71, -3}, {-71, 3}, kGrey),
+    fill({-75, 0}, kRed, kGrey),
+    filledBox({-71, -2}, {-90, 2}, kRed),
+};
 
-// Grey block with five white exhaust slots.
-void drawEngineBlock(Screen& s, float rx, float cy) {
-  filledBox(s, rx, cy - 30, rx + 80, cy + 30, Colour::DarkGrey);
-  filledBox(s, rx + 1, cy - 29, rx + 79, cy + 29, Colour::LightGrey);
-  struct Slot {
-    float top, bottom, paintY;
-  };
-  const Slot slots[] = {{-26, -20, -23}, {-16, -10, -13}, {-5, 5, 0}, {16, 10, 13}, {26, 20, 23}};
-  for (const Slot& slot : slots) {
-    boxOutline(s, rx + 80, cy + slot.top, rx + 20, cy + slot.bottom, Colour::DarkGrey);
-    s.paint(rx + 60, cy + slot.paintY, Colour::White, Colour::DarkGrey);
-  }
-}
+// Anchored where the hull ends. Grey block with five white exhaust slots.
+constexpr Stroke kEngineBlock[] = {
+    // The block, edged in dark grey.
+    filledBox({0, -30}, {80, 30}, kDark),
+    filledBox({1, -29}, {79, 29}, kGrey),
+    // The slots from top to bottom, each outlined and filled white.
+    box({80, -26}, {20, -20}, kDark),
+    fill({60, -23}, kWhite, kDark),
+    box({80, -16}, {20, -10}, kDark),
+    fill({60, -13}, kWhite, kDark),
+    box({80, -5}, {20, 5}, kDark),
+    fill({60, 0}, kWhite, kDark),
+    box({80, 16}, {20, 10}, kDark),
+    fill({60, 13}, kWhite, kDark),
+    box({80, 26}, {20, 20}, kDark),
+    fill({60, 23}, kWhite, kDark),
+};
 
 // One retro thruster: tube, round housing, nozzle line and two brackets.
-void drawRetroThruster(Screen& s, float rx, float ty) {
-  filledBox(s, rx, ty - 5, rx + 110, ty + 5, Colour::DarkGrey);
-  filledBox(s, rx, ty - 4, rx + 110, ty + 4, Colour::LightGrey);
-  const float cx = rx - 2;
-  // Three fills in turn leave a solid grey disc with no outline of its own.
-  for (int colour : {Colour::White, Colour::DarkGrey, Colour::LightGrey}) {
-    s.circle(cx, ty, 16, colour);
-    s.paint(cx, ty, colour);
-  }
-  s.circle(cx, ty, 16, Colour::DarkGrey, 0.3f, 2 * kPi - 0.3f);
-  s.circle(cx, ty, 12, Colour::White, 0.75f * kPi, 0.75f * kPi + 0.2f);
-  s.line(rx + 90, ty, rx + 120, ty, Colour::DarkGrey);
-  filledBox(s, rx + 90, ty - 6, rx + 105, ty - 13, Colour::LightGrey);
-  filledBox(s, rx + 90, ty + 6, rx + 105, ty + 13, Colour::LightGrey);
-}
+constexpr Stroke kRetroThruster[] = {
+    filledBox({0, -5}, {110, 5}, kDark),
+    filledBox({0, -4}, {110, 4}, kGrey),
+    // Three fills in turn leave a solid grey disc with no outline of its own.
+    ellipse({-2, 0}, 16, kWhite),
+    fill({-2, 0}, kWhite),
+    ellipse({-2, 0}, 16, kDark),
+    fill({-2, 0}, kDark),
+    ellipse({-2, 0}, 16, kGrey),
+    fill({-2, 0}, kGrey),
+    arc({-2, 0}, 16, kDark, 0.3f, 2 * kPi - 0.3f),
+    arc({-2, 0}, 12, kWhite, 0.75f * kPi, 0.75f * kPi + 0.2f),
+    line({90, 0}, {120, 0}, kDark),
+    filledBox({90, -6}, {105, -13}, kGrey),
+    filledBox({90, 6}, {105, 13}, kGrey),
+};
 
-void drawRetros(Screen& s, float rx, float cy) {
-  filledBox(s, rx + 20, cy - 31, rx + 60, cy - 45, Colour::DarkGrey);
-  filledBox(s, rx + 20, cy + 31, rx + 60, cy + 45, Colour::DarkGrey);
-  for (float offset : {0.0f, -45.0f, 45.0f}) drawRetroThruster(s, rx, cy + offset);
-}
+// Anchored where the hull ends: two struts and three thrusters.
+constexpr Stroke kRetros[] = {
+    // The struts above and below the engine block.
+    filledBox({20, -31}, {60, -45}, kDark),
+    filledBox({20, 31}, {60, 45}, kDark),
+    // The thrusters: on the middle line, then above and below.
+    part(kRetroThruster, {0, 0}),
+    part(kRetroThruster, {0, -45}),
+    part(kRetroThruster, {0, 45}),
+};
 
-void drawTurret(Screen& s, float x, float ty) {
-  s.circle(x + 4, ty, 7, Colour::DarkGrey);
-  s.paint(x + 4, ty, Colour::LightGrey, Colour::DarkGrey);
-  s.line(x - 3, ty, x - 15, ty, Colour::DarkGrey);
-}
+// The pods, anchored at the middle of their place on the hull.
+constexpr Stroke kCargoPodPicture[] = {
+    ellipse({0, 0}, 40, kGrey, 0.8f),
+    arc({-40, -30}, 70, kGrey, kPi * 24.62f / 16, kPi * 31 / 16 + 0.07f),
+    fill({0, 0}, kWhite, kGrey),
+    fill({10, 10}, kGrey),
+};
 
-void drawCargoPod(Screen& s, float x, float y) {
-  s.circleAspect(x, y, 40, Colour::LightGrey, 0.8f);
-  s.circle(x - 40, y - 30, 70, Colour::LightGrey, kPi * 24.62f / 16, kPi * 31 / 16 + 0.07f);
-  s.paint(x, y, Colour::White, Colour::LightGrey);
-  s.paint(x + 10, y + 10, Colour::LightGrey);
-}
+constexpr Stroke kWeaponBase[] = {
+    filledBox({-40, -12}, {40, 12}, kGrey),
+    box({-30, -30}, {30, 30}, kGrey),
+    filledBox({-29, -29}, {29, 29}, kWhite),
+};
 
-void drawWeaponBase(Screen& s, float x, float y) {
-  filledBox(s, x - 40, y - 12, x + 40, y + 12, Colour::LightGrey);
-  boxOutline(s, x - 30, y - 30, x + 30, y + 30, Colour::LightGrey);
-  filledBox(s, x - 29, y - 29, x + 29, y + 29, Colour::White);
-}
+// A gun turret, anchored on its barrel's line.
+constexpr Stroke kTurret[] = {
+    ellipse({4, 0}, 7, kDark),
+    fill({4, 0}, kGrey, kDark),
+    line({-3, 0}, {-15, 0}, kDark),
+};
 
-void drawLaserPod(Screen& s, float x, float y) {
-  drawWeaponBase(s, x, y);
-  filledBox(s, x, y - 31, x + 8, y - 37, Colour::DarkGrey);
-  drawTurret(s, x, y - 39);
-  filledBox(s, x, y + 31, x + 8, y + 37, Colour::DarkGrey);
-  for (float ty : {y + 39, y, y - 20, y + 20}) drawTurret(s, x, ty);
-}
+constexpr Stroke kLaserPodPicture[] = {
+    part(kWeaponBase),       filledBox({0, -31}, {8, -37}, kDark),
+    part(kTurret, {0, -39}), filledBox({0, 31}, {8, 37}, kDark),
+    part(kTurret, {0, 39}),  part(kTurret, {0, 0}),
+    part(kTurret, {0, -20}), part(kTurret, {0, 20}),
+};
 
-void drawMissilePod(Screen& s, float x, float y) {
-  drawWeaponBase(s, x, y);
-  filledBox(s, x - 7, y - 30, x + 7, y - 36, Colour::DarkGrey);
-  filledBox(s, x - 20, y - 41, x + 17, y - 36, Colour::DarkGrey);
-  filledBox(s, x - 19, y - 40, x + 16, y - 37, Colour::LightGrey);
-  filledBox(s, x - 7, y + 30, x + 7, y + 36, Colour::DarkGrey);
-  filledBox(s, x - 20, y + 41, x + 17, y + 36, Colour::DarkGrey);
-  filledBox(s, x - 19, y + 40, x + 16, y + 37, Colour::LightGrey);
-  filledBox(s, x - 20, y - 11, x + 17, y + 11, Colour::DarkGrey);
-  filledBox(s, x - 19, y - 10, x + 16, y + 10, Colour::LightGrey);
-}
+constexpr Stroke kMissilePodPicture[] = {
+    part(kWeaponBase),
+    filledBox({-7, -30}, {7, -36}, kDark),
+    filledBox({-20, -41}, {17, -36}, kDark),
+    filledBox({-19, -40}, {16, -37}, kGrey),
+    filledBox({-7, 30}, {7, 36}, kDark),
+    filledBox({-20, 41}, {17, 36}, kDark),
+    filledBox({-19, 40}, {16, 37}, kGrey),
+    filledBox({-20, -11}, {17, 11}, kDark),
+    filledBox({-19, -10}, {16, 10}, kGrey),
+};
+
+// The hull: 80 pixels per pod, centred on the page, 40 high.
+constexpr float kPodPixels = 80;
+constexpr float kHullHalfHeight = 20;
+
+constexpr int kStars = 300;
+constexpr std::array<int, 3> kStarColours{Colour::LightGrey, Colour::DarkGrey, Colour::White};
+constexpr int kScatteredWorlds = 70;
 
 }  // namespace
 
 void drawPodPicture(Screen& screen, float x, float y, const std::string& kind) {
   if (kind == kCargoPod)
-    drawCargoPod(screen, x, y);
+    drawStrokes(screen, kCargoPodPicture, x, y);
   else if (kind == kLaserPod)
-    drawLaserPod(screen, x, y);
+    drawStrokes(screen, kLaserPodPicture, x, y);
   else if (kind == kMissilePod)
-    drawMissilePod(screen, x, y);
+    drawStrokes(screen, kMissilePodPicture, x, y);
   // Any other code ("-" for a lost pod) leaves the hull bare.
 }
 
 void drawShipPicture(Screen& screen, float n, const std::string& pod1, const std::string& pod2, const std::string& pod3,
                      const std::string& pod4, const std::string& retros, float control) {
-  const float cy = kCentreY;
-  const float half = 40 * n;
-  const float lx = 320 - half;
-  const float rx = 320 + half;
-  filledBox(screen, lx, cy - 20, rx, cy + 20, Colour::DarkGrey);
+  const float cy = layout::kPageCentreY;
+  const float half = kPodPixels / 2 * n;
+  const float lx = layout::kPageCentreX - half;
+  const float rx = layout::kPageCentreX + half;
+  screen.line(lx, cy - kHullHalfHeight, rx, cy + kHullHalfHeight, Colour::DarkGrey, LineShape::FilledBox);
 
   const std::string* pods[] = {&pod1, &pod2, &pod3, &pod4};
-  for (int t = 1; t <= 4 && static_cast<float>(t) <= n; ++t) drawPodPicture(screen, lx + 80 * t - 40, cy, *pods[t - 1]);
+  for (int t = 1; t <= 4 && static_cast<float>(t) <= n; ++t)
+    drawPodPicture(screen, lx + kPodPixels * t - kPodPixels / 2, cy, *pods[t - 1]);
 
   if (control == 0)
-    drawHumanNose(screen, lx, cy);
+    drawStrokes(screen, kHumanNose, lx, cy);
   else if (control == 1)
-    drawRobotNose(screen, lx, cy);
+    drawStrokes(screen, kRobotNose, lx, cy);
 
-  drawEngineBlock(screen, rx, cy);
-  if (retros == kRetrosFitted) drawRetros(screen, rx, cy);
+  drawStrokes(screen, kEngineBlock, rx, cy);
+  if (retros == kRetrosFitted) drawStrokes(screen, kRetros, rx, cy);
 }
 
 void drawStarfield(Game& g) {
-  static constexpr std::array<int, 3> kStarColours{Colour::LightGrey, Colour::DarkGrey, Colour::White};
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < kStars; ++i) {
     const int colour = kStarColours[static_cast<std::size_t>(g.screen.rndInt(3))];
-    const int x = g.screen.rndInt(640);
-    const int y = g.screen.rndInt(350);
+    const int x = g.screen.rndInt(kScreenWidth);
+    const int y = g.screen.rndInt(kScreenHeight);
     g.screen.pset(static_cast<float>(x), static_cast<float>(y), colour);
   }
 }
 
 void scatterWorldPictures(Game& g) {
-  for (int i = 0; i < 70; ++i) {
-    const int x = g.screen.rndInt(625);
-    const int y = g.screen.rndInt(335);
+  // A margin at the right and the bottom keeps each 13 x 13 world on the page.
+  constexpr int kMargin = 15;
+  for (int i = 0; i < kScatteredWorlds; ++i) {
+    const int x = g.screen.rndInt(kScreenWidth - kMargin);
+    const int y = g.screen.rndInt(kScreenHeight - kMargin);
     g.screen.putBlock(static_cast<float>(x), static_cast<float>(y), g.pictures.worldPicture, PutAction::Pset);
   }
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "play/layout.h"
+
 namespace vastaron {
 namespace {
 
@@ -70,7 +72,7 @@ void onRunTimeError(Game& g, int code) {
   // drops errors raised while its handler runs.
   s.closeAll();
   s.beep();
-  s.locate(1, 1);
+  s.locate(layout::kMessageRow, 1);
   s.printText("ERROR CODE", false);
   s.printNumber(static_cast<float>(code), true);
   s.printText(errorMessage(code), true);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "play/key_readers.h"
+#include "play/layout.h"
 #include "rules/ship_rules.h"
 
 namespace vastaron {
@@ -28,7 +29,7 @@ void checkWarper(Game& g) {
   if (distanceBetween(ship.x, ship.y, s.warperX, s.warperY) > kWarperReach || ship.active != 1) return;
   Screen& screen = g.screen;
   countPods(ship);
-  screen.locate(1, 1);
+  screen.locate(layout::kMessageRow, 1);
   screen.printText("You encounter the warper!");
   const float maxArmor = fullArmor(ship.podCount);
   // Intended: the line is printed before the repair is drawn, so it shows
@@ -53,7 +54,7 @@ void checkBlackHoles(Game& g) {
     const BlackHole& hole = s.blackHole[b];
     if (distanceBetween(ship.x, ship.y, hole.x, hole.y) > kBlackHoleReach || ship.active != 1) continue;
     if (g.screen.rndInt(2) != 1) continue;
-    g.screen.locate(1, 1);
+    g.screen.locate(layout::kMessageRow, 1);
     g.screen.printText("Your ship is sucked into the hole!!!");
     ship.active = 0;
     waitKey(g);

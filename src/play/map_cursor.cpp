@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "play/layout.h"
 #include "play/panel.h"
 #include "screen/number_form.h"
 #include "screen/strings.h"
@@ -11,7 +12,7 @@
 namespace vastaron {
 namespace {
 
-constexpr int kCursorBound = 12;  // the window reaches 12 cells each way
+constexpr int kCursorBound = layout::kMapReach;
 
 struct CursorStep {
   int scanCode;
@@ -24,15 +25,18 @@ constexpr CursorStep kCursorSteps[] = {
     {scan::Right, +1, 0}, {scan::Home, -1, -1}, {scan::Up, 0, -1},        {scan::PageUp, +1, -1},
 };
 
+using layout::cellBoxEnd;
+using layout::cellBoxStart;
+
 void drawCursorBox(Game& g, MapOffset c, int colour) {
-  g.screen.line(168.0f + 14 * c.dx, 168.0f + 14 * c.dy, 182.0f + 14 * c.dx, 182.0f + 14 * c.dy, colour, LineShape::Box);
+  g.screen.line(cellBoxStart(c.dx), cellBoxStart(c.dy), cellBoxEnd(c.dx), cellBoxEnd(c.dy), colour, LineShape::Box);
 }
 
 // At dx = 12 the box's right edge lies on the panel frame (x = 350); erasing the
 // box blackens that piece of the frame, so it is drawn again.
 void drawFramePiece(Game& g, MapOffset c, int colour) {
   if (c.dx != kCursorBound) return;
-  g.screen.line(14.0f * c.dx + 182, 14.0f * c.dy + 182, 14.0f * c.dx + 182, 14.0f * c.dy + 168, colour);
+  g.screen.line(cellBoxEnd(c.dx), cellBoxEnd(c.dy), cellBoxEnd(c.dx), cellBoxStart(c.dy), colour);
 }
 
 void clampCursor(MapOffset& c) {
@@ -73,9 +77,9 @@ std::string readCursorKey(Game& g) {
 }
 
 void printSelectionHelp(Game& g) {
-  g.screen.locate(17, 1);
+  g.screen.locate(layout::kPanelMenuRow, 1);
   for (int i = 0; i < 6; ++i) printPanelLine(g, blanks(35));
-  g.screen.locate(17, 1);
+  g.screen.locate(layout::kPanelMenuRow, 1);
   printPanelLine(g, "SPACE BAR=SELECT");
   printPanelLine(g, "Q=CANCEL");
 }
@@ -88,7 +92,7 @@ void showCursorMove(Game& g, MapOffset shown, float limit, int nearColour) {
   drawFramePiece(g, shown, playerColour(g.state.currentPlayer));
   const float distance = cursorDistance(cursor);
   drawCursorBox(g, cursor, distance > limit ? Colour::LightMagenta : nearColour);
-  g.screen.locate(23, 1);
+  g.screen.locate(layout::kPanelDistanceRow, 1);
   // Intended: only three blanks follow the figure, so a step from 10.04 down
   // to 9 leaves the old last digit standing ("Distance: 9   4").
   printPanelLine(g, "Distance:" + formatNumber(cutToHundredths(distance)) + "   ");

@@ -3,11 +3,13 @@
 #include "play/overview.h"
 
 #include "play/key_readers.h"
+#include "play/layout.h"
 
 namespace vastaron {
 namespace {
 
-constexpr float kCentreX = 320, kCentreY = 175;
+// One pixel per map unit, the Galactic Space Port in the middle of the page.
+constexpr float kCentreX = layout::kPageCentreX, kCentreY = layout::kPageCentreY;
 
 int shipDotColour(const GameState& s, int q, int slot) {
   if (s.shipTurnActive && q == s.currentPlayer && slot == s.currentShip) return Colour::LightCyan;
@@ -47,7 +49,7 @@ void printLegend(Screen& screen) {
   screen.printText("Red=player 1                     Dark grey=Black-Holes");
   screen.printText("Green=player 2                   Large white dot=Galactic SpacePort");
   screen.printText("Large color dots=Starports");
-  screen.locate(23, 1);
+  screen.locate(layout::kPromptRow, 1);
   screen.printText("Press any key to continue...");
 }
 

@@ -1,13 +1,12 @@
 // The status panel's lines at the right of the map view.
 #include "play/panel.h"
 
+#include "play/layout.h"
 #include "rules/ship_rules.h"
 #include "screen/number_form.h"
 
 namespace vastaron {
 namespace {
-
-constexpr int kPanelColumn = 45;
 
 std::string podList(const Ship& ship) {
   std::string text = "Pods: ";
@@ -43,7 +42,7 @@ std::vector<std::string> shipStatusLines(GameState& s) {
 }
 
 void printPanelLine(Game& g, const std::string& s) {
-  g.screen.locateColumn(kPanelColumn);
+  g.screen.locateColumn(layout::kPanelColumn);
   g.screen.printText(s, true);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "play/key_readers.h"
+#include "play/layout.h"
 #include "play/movement.h"
 #include "play/panel.h"
 #include "rules/ship_rules.h"
@@ -16,7 +17,7 @@ namespace {
 // Prints the question over the menu lines (rows 17-21; the place line on row 22
 // stays) and waits for Y or N, either case. Nothing is echoed.
 bool confirm(Game& g, const std::string& question, WaitPlace place) {
-  g.screen.locate(17, 1);
+  g.screen.locate(layout::kPanelMenuRow, 1);
   printPanelLine(g, question);
   printPanelLine(g, "Are you sure? (Y/N)             ");
   for (int row = 19; row <= 21; ++row) printPanelLine(g, blanks(34));

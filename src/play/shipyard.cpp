@@ -7,6 +7,7 @@
 
 #include "play/drawing.h"
 #include "play/key_readers.h"
+#include "play/layout.h"
 #include "rules/ship_names.h"
 #include "rules/ship_rules.h"
 #include "screen/number_form.h"
@@ -169,7 +170,7 @@ void reportNoRoom(Game& g) {
 void redrawShipPicture(Screen& s, Ship& ship) {
   s.copyPage(0, 1);
   s.setPages(1, 0);
-  s.line(0, 70, 640, 250, Colour::Black, LineShape::FilledBox);
+  s.line(0, layout::kShipBandTop, kScreenWidth, layout::kShipBandBottom, Colour::Black, LineShape::FilledBox);
   countPods(ship);
   ship.typeName = shipTypeName(ship);
   drawShipPicture(s, ship.podCount, ship.pod[1], ship.pod[2], ship.pod[3], ship.pod[4], ship.retros, ship.control);

@@ -3,6 +3,8 @@
 // a watcher sees the same end; a joiner killed in the middle comes back and
 // the game ends the same; a changed key is found at the next change of turn;
 // connections that are not right are refused while the game goes on.
+// POSIX only: the programs are spawned, killed and waited for with POSIX calls.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -241,6 +243,7 @@ TEST(NetPlay, TwoProgramsPlayOneGameAsOneProgramWouldAndAWatcherSeesItAll) {
   EXPECT_EQ(watcher.program->wait(), 0) << watcher.program->text();
   // Player 1's script ends on its own turn; the others follow it to there.
   EXPECT_NE(host.program->text().find("ended: script"), std::string::npos) << host.program->text();
+  EXPECT_NE(host.program->text().find("join with: vastaron --join "), std::string::npos) << host.program->text();
   EXPECT_NE(joiner.program->text().find("ended: peer left"), std::string::npos) << joiner.program->text();
   EXPECT_NE(watcher.program->text().find("ended: peer left"), std::string::npos) << watcher.program->text();
 
@@ -404,6 +407,23 @@ TEST(NetPlay, TheSeatsSecretTakesItBackAndNothingElseDoes) {
   EXPECT_EQ(host.program->wait(), 0) << host.program->text();
   EXPECT_EQ(joiner.program->wait(), 0) << joiner.program->text();
   expectSameFiles(host.dir.path, solo.dir.path, {"state.sav", "VASTARON.SV1", "game.rec"});
+}
+
+// Nothing listens there: the joiner says where it goes and gives up at once,
+// instead of trying for half a minute.
+TEST(NetPlay, AJoinThatReachesNothingSaysSoAtOnce) {
+  std::uint16_t closed = 0;
+  {
+    auto probe = WebSocketLink::listen(0);
+    closed = probe->port();
+  }
+  const auto start = std::chrono::steady_clock::now();
+  Side joiner("--join", "127.0.0.1:" + std::to_string(closed), kJoinerKeys);
+  EXPECT_EQ(joiner.program->wait(10s), 1) << joiner.program->text();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  const std::string out = joiner.program->text();
+  EXPECT_NE(out.find("joining the game at 127.0.0.1:" + std::to_string(closed)), std::string::npos) << out;
+  EXPECT_NE(out.find("connection refused"), std::string::npos) << out;
 }
 
 // ---- strangers who know the host's port and, for some, the code
@@ -594,3 +614,4 @@ TEST(NetHostile, AHundredMegabyteFrameIsClosedWithoutRoomMadeForIt) {
 
 }  // namespace
 }  // namespace vastaron::net
+#endif

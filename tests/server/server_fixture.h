@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/net/net_protocol.h"
 #include "platform/server/http_server.h"
 #include "platform/server/rooms.h"
 #include "platform/server/sqlite_store.h"
@@ -230,8 +231,14 @@ class Client {
 };
 
 inline std::string hello(const std::string& wish, const std::string& code, const std::string& secret = "") {
-  return std::string("vastaron-net 2 ") + VASTARON_VERSION + " " + wish + " " + code +
-         (secret.empty() ? "" : " " + secret);
+  net::Hello h;
+  h.program = VASTARON_VERSION;
+  h.wish = wish == "watch" ? net::Wish::watch : net::Wish::join;
+  h.code = code;
+  h.secret = secret;
+  return net::formatLine(h);
 }
+
+inline net::Welcome parseWelcome(const std::string& line) { return std::get<net::Welcome>(net::parseLine(line)); }
 
 }  // namespace vastaron::server::testing

@@ -1,5 +1,5 @@
-// The server's parts on their own: its greeting and welcome lines, its
-// options and config file, and its rate limits.
+// The server's parts on their own: its codes, its options and config file,
+// and its rate limits.
 #include <gtest/gtest.h>
 
 #include "platform/server/rate_limit.h"
@@ -12,48 +12,12 @@ namespace {
 
 using vastaron::testing::TempDir;
 
-TEST(ServerLines, GreetingsAndWelcomesReadBackAsTheyWereWrittenAndNothingElseReads) {
-  const std::string secret(32, 'f');
-  const Greeting g = parseGreeting("vastaron-net 2 1.0.0 join abcdefghjkmnpqrt " + secret);
-  EXPECT_EQ(g.code, "ABCDEFGHJKMNPQRT");
-  EXPECT_EQ(g.secret, secret);
-  EXPECT_EQ(greetingLine(g), "vastaron-net 2 1.0.0 join ABCDEFGHJKMNPQRT " + secret);
-  EXPECT_EQ(parseGreeting("vastaron-net 2 1.0.0 watch ABC").wish, net::Wish::watch);
-
-  const SeatWelcome w{"1.0.0", 123456789, 1, 999'999'999'999'999, secret};
-  const SeatWelcome back = parseWelcome(welcomeLine(w));
-  EXPECT_EQ(back.seed, w.seed);
-  EXPECT_EQ(back.player, 1);
-  EXPECT_EQ(back.history, w.history);
-  EXPECT_EQ(back.secret, secret);
-
-  for (const std::string& bad : std::vector<std::string>{
-           "vastaron-net 2 1.0.0 join",                              // no code
-           "vastaron-net 2 1.0.0 play ABC",                          // neither join nor watch
-           "vastaron-net 2 1.0.0 join ABCDEFGHJKMNPQRTU",            // a code too long
-           "vastaron-net 2 1.0.0 join AB-CD",                        // not letters and digits
-           "vastaron-net 2 1.0.0 join ABC " + std::string(31, 'a'),  // a secret too short
-           "vastaron-net 2 1.0.0 join ABC " + std::string(32, 'A'),  // not lower-case hex
-           "vastaron-net 2 1.0.0 join ABC " + secret + " more",      // a field too many
-           "vastaron-net 9999999 1.0.0 join ABC",                    // not a protocol number
-           "vastaron-net 2 1.0\x01 join ABC",                        // not printable
-           "key 1 1 a",                                              // a line of play
-       })
-    EXPECT_THROW(parseGreeting(bad), net::ProtocolError) << bad;
-  for (const std::string bad : {"welcome 2 1.0.0 5 3 0", "welcome 1 1.0.0 5 1 0", "welcome 2 1.0.0 5 1",
-                                "welcome 2 1.0.0 5 1 1000000000000000"})
-    EXPECT_THROW(parseWelcome(bad), net::ProtocolError) << bad;
-}
-
-TEST(ServerLines, CodesAndSecretsAreFreshEachTimeAndTheStoreKeepsOnlyADigest) {
+TEST(ServerLines, CodesAreFreshEachTimeAndTheStoreKeepsOnlyASecretsDigest) {
   const std::string a = newGameCode(), b = newGameCode();
   EXPECT_EQ(a.size(), kServerCodeLength);
   EXPECT_TRUE(net::validCode(a));
   EXPECT_NE(a, b);
   EXPECT_EQ(a.find_first_of("0O1IL2Z5S8B"), std::string::npos);
-  const std::string s = newSecret();
-  EXPECT_TRUE(validSecret(s));
-  EXPECT_NE(s, newSecret());
   EXPECT_EQ(secretDigest("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
@@ -130,7 +94,7 @@ TEST(ServerOptions, CommandLineAndConfigFileTogether) {
   }
 }
 
-TEST(ServerRateLimit, ABurstThenTheRateAndAWrongGuessCostsMore) {
+TEST(ServerRateLimit, ABurstThenTheRateForEachAddress) {
   RateLimit limit(RateRule{3, 60});  // one a second
   const auto t0 = RateLimit::Clock::time_point{} + std::chrono::hours(1);
   std::string taken;
@@ -138,9 +102,8 @@ TEST(ServerRateLimit, ABurstThenTheRateAndAWrongGuessCostsMore) {
   EXPECT_EQ(taken, "yyyn");
   EXPECT_TRUE(limit.take("b", 1, t0)) << "another address has its own bucket";
   EXPECT_TRUE(limit.take("a", 1, t0 + std::chrono::seconds(1)));
-  limit.charge("a", 10, t0 + std::chrono::seconds(1));
-  EXPECT_FALSE(limit.take("a", 1, t0 + std::chrono::seconds(3)));
-  EXPECT_TRUE(limit.take("a", 1, t0 + std::chrono::seconds(5)));
+  EXPECT_FALSE(limit.take("a", 1, t0 + std::chrono::seconds(1)));
+  EXPECT_TRUE(limit.take("a", 2, t0 + std::chrono::seconds(3)));
   EXPECT_TRUE(RateLimit(RateRule{0, 0}).take("a", 1000, t0)) << "no limit at all";
 }
 

@@ -13,7 +13,7 @@ using namespace testing;
 using vastaron::testing::TempDir;
 
 struct Welcomed {
-  SeatWelcome welcome;
+  net::Welcome welcome;
   std::vector<std::string> journal;  // the lines after the welcome, up to its mark
 };
 
@@ -63,10 +63,18 @@ TEST_F(ServerPlay, SeatsGoToTheFirstTwoPlayersAndTheirSecretsBringThemBack) {
   const Welcomed b = join(two, server.port(), code);
   EXPECT_EQ(a.welcome.player, 1);
   EXPECT_EQ(b.welcome.player, 2);
-  EXPECT_TRUE(validSecret(a.welcome.secret));
-  EXPECT_TRUE(validSecret(b.welcome.secret));
+  EXPECT_TRUE(net::validSecret(a.welcome.secret));
+  EXPECT_TRUE(net::validSecret(b.welcome.secret));
   EXPECT_NE(a.welcome.secret, b.welcome.secret);
   EXPECT_EQ(a.welcome.seed, b.welcome.seed);
+
+  // Player 2 comes back on a new connection with its secret: the same seat,
+  // no new secret, and the stale connection is let go.
+  Client again;
+  const Welcomed c = join(again, server.port(), code, "join", b.welcome.secret);
+  EXPECT_EQ(c.welcome.player, 2);
+  EXPECT_EQ(c.welcome.secret, "");
+  EXPECT_TRUE(two.closesSoon());
 
   // Both seats are taken: a third player, a wrong secret and a wrong code are
   // refused, the last as any guess is.
@@ -77,13 +85,6 @@ TEST_F(ServerPlay, SeatsGoToTheFirstTwoPlayersAndTheirSecretsBringThemBack) {
   EXPECT_EQ(refusal(server.port(), "/g/" + other + "/ws", hello("join", other)), "refused wrong code or no such game");
   EXPECT_EQ(refusal(server.port(), "/g/" + code + "/ws", hello("join", other)), "refused wrong code or no such game");
 
-  // Player 2 comes back on a new connection with its secret: the same seat,
-  // no new secret, and the stale connection is let go.
-  Client again;
-  const Welcomed c = join(again, server.port(), code, "join", b.welcome.secret);
-  EXPECT_EQ(c.welcome.player, 2);
-  EXPECT_EQ(c.welcome.secret, "");
-  EXPECT_TRUE(two.closesSoon());
   server.stop();
   EXPECT_EQ(server.log().find(a.welcome.secret), std::string::npos) << "a secret in the log";
   EXPECT_EQ(server.log().find(code), std::string::npos) << "a whole code in the log";
@@ -240,21 +241,28 @@ TEST_F(ServerPlay, UpgradesComeOnlyFromTheServersOwnPages) {
   EXPECT_NE(server.log().find("reason=\"a page of another site\""), std::string::npos);
 }
 
-TEST_F(ServerPlay, AFloodOfJoinsOrNewGamesFromOneAddressIsRefused) {
+TEST_F(ServerPlay, AFloodOfJoinsOrNewGamesFromOneAddressIsRefusedAndAGuessWaits) {
   ServerLimits limits;
-  limits.joins = {5, 1};
+  limits.joins = {4, 1};
   limits.creations = {3, 1};
   TestServer server(dir.path, limits);
   server.start();
-  std::vector<std::string> answers;
-  const std::string guess(16, 'C');
-  for (int i = 0; i < 4; ++i) answers.push_back(refusal(server.port(), "/g/" + guess + "/ws", hello("join", guess)));
-  // A wrong code costs more than a try: the second guess is already too many.
-  EXPECT_EQ(answers[0], "refused wrong code or no such game");
-  EXPECT_EQ(answers[3], "refused too many tries from your address; wait a minute");
+  const std::string code = newGame(server.port());
   std::vector<int> made;
-  for (int i = 0; i < 4; ++i) made.push_back(request(server.port(), http::verb::post, "/new").status);
-  EXPECT_EQ(made, (std::vector<int>{201, 201, 201, 429}));
+  for (int i = 0; i < 3; ++i) made.push_back(request(server.port(), http::verb::post, "/new").status);
+  EXPECT_EQ(made, (std::vector<int>{201, 201, 429}));
+
+  const std::string guess(16, 'C');
+  // A wrong code: the same source is refused, right code or not, for a while,
+  // in the words of any wrong code.
+  EXPECT_EQ(refusal(server.port(), "/g/" + guess + "/ws", hello("watch", guess)), "refused wrong code or no such game");
+  EXPECT_EQ(refusal(server.port(), "/g/" + code + "/ws", hello("watch", code)), "refused wrong code or no such game");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_EQ(refusal(server.port(), "/g/" + code + "/ws", hello("watch", code)).rfind("welcome ", 0), 0u);
+  // The fifth greeting within the minute is one too many.
+  EXPECT_EQ(refusal(server.port(), "/g/" + code + "/ws", hello("watch", code)).rfind("welcome ", 0), 0u);
+  EXPECT_EQ(refusal(server.port(), "/g/" + code + "/ws", hello("watch", code)),
+            "refused too many tries from your address; wait a minute");
 }
 
 TEST_F(ServerPlay, AGameStopsTakingLinesAtItsSizeBound) {

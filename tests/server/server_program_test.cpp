@@ -116,7 +116,7 @@ TEST(ServerProgram, KilledMidGameAndStartedAgainEveryAcknowledgedKeyIsThere) {
     Client c;
     ASSERT_TRUE(c.open(port, "/g/" + code + "/ws"));
     c.send(hello("join", code, secret));
-    const SeatWelcome w = parseWelcome(c.read().value());
+    const net::Welcome w = parseWelcome(c.read().value());
     std::vector<std::string> journal;
     for (std::size_t i = 0; i < acknowledged.size(); ++i) journal.push_back(c.read().value_or("(missing)"));
     EXPECT_EQ(journal, acknowledged);

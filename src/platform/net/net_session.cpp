@@ -133,7 +133,7 @@ void NetSession::waitForPeer(const JournalPoll& p) {
     pump();
     if (known_ >= p.number) return;
     const bool connected = connectedToPeer();
-    const bool leftForGood = peerBye_ && !connected && settings_.endWhenPeerLeaves;
+    const bool leftForGood = (peerBye_ && !connected && settings_.endWhenPeerLeaves) || state_ == SessionState::ended;
     const bool waitedEnough =
         state_ == SessionState::waitingForPeer && !connected && waitedLongerThanAllowed(missingSince_);
     if (leftForGood || waitedEnough) {

@@ -20,6 +20,7 @@ constexpr std::size_t kMaxQueuedEvents = 1u << 16;
 constexpr std::size_t kMaxConnections = kMaxUnknown + kMostWatchers;
 constexpr auto kRetryAfter = std::chrono::seconds(1);
 constexpr auto kSweepEvery = std::chrono::milliseconds(250);
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
 std::string describe(const error_code& ec) {
   if (ec == websocket::error::message_too_big) return "a line longer than " + std::to_string(kMaxLineBytes) + " bytes";
@@ -55,8 +56,16 @@ bool WebSocketLink::Impl::push(LinkEvent e) {
 void WebSocketLink::Impl::accept() {
   acceptor->async_accept(asio::make_strand(io), [this](error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted) return;
-    if (!ec) take(std::move(socket));
-    accept();
+    if (!ec) {
+      take(std::move(socket));
+      return accept();
+    }
+    // Out of files or memory for the moment: the connections that are there
+    // go on, and taking new ones waits a little instead of spinning.
+    acceptPause->expires_after(kAcceptPause);
+    acceptPause->async_wait([this](error_code waited) {
+      if (!waited) accept();
+    });
   });
 }
 
@@ -153,6 +162,7 @@ std::unique_ptr<WebSocketLink> WebSocketLink::listen(std::uint16_t port, std::ve
   if (ec) throw std::runtime_error("cannot take connections on port " + std::to_string(port) + ": " + ec.message());
   impl->listenPort = impl->acceptor->local_endpoint().port();
   impl->sweep.emplace(impl->io);
+  impl->acceptPause.emplace(impl->io);
   impl->accept();
   impl->sweepDoorway();
   return std::unique_ptr<WebSocketLink>(new WebSocketLink(std::move(impl)));
@@ -179,6 +189,7 @@ void WebSocketLink::shutdown(std::chrono::milliseconds most) {
     if (impl->acceptor) impl->acceptor->close();
     if (impl->retry) impl->retry->cancel();
     if (impl->sweep) impl->sweep->cancel();
+    if (impl->acceptPause) impl->acceptPause->cancel();
     auto all = impl->connections;
     for (auto& [id, c] : all) c->close();
   });

@@ -57,7 +57,7 @@ struct WebSocketLink::Impl {
   std::uint16_t listenPort = 0;
   std::vector<std::string> origins;
   Doorway doorway;
-  std::optional<asio::steady_timer> sweep;
+  std::optional<asio::steady_timer> sweep, acceptPause;
 
   // A client's.
   bool client = false;

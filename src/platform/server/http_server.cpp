@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/net/net_protocol.h"
+#include "platform/net/net_rules.h"
 #include "platform/server/server_protocol.h"
 
 namespace vastaron::server {
@@ -28,7 +29,7 @@ using Response = http::response<http::string_body>;
 namespace {
 
 constexpr auto kRequestTime = std::chrono::seconds(30);
-constexpr auto kGreetingTime = std::chrono::seconds(10);
+constexpr auto kGreetingTime = net::kHelloTime;  // as network play's own hosts
 constexpr std::uint64_t kRequestBodyBytes = 4096;
 constexpr std::uint32_t kRequestHeaderBytes = 8192;
 
@@ -156,8 +157,15 @@ struct HttpServer::Impl {
   // Only the server's own pages may open games or create them; programs
   // (which send no Origin) may too.
   bool originAllowed(const Request& req) const {
-    const auto it = req.find(http::field::origin);
-    return it == req.end() || std::string(it->value()) == originFor(req);
+    const auto origin = req.find(http::field::origin);
+    if (origin == req.end()) return true;
+    const auto host = req.find(http::field::host);
+    const std::vector<std::string> allowed{serverOrigin(config)};
+    // Behind a proxy the Host is the proxy's business: only the public URL's
+    // origin counts then.
+    const std::string hostHeader =
+        host == req.end() || !config.publicUrl.empty() ? std::string() : std::string(host->value());
+    return net::originAllowed(std::string(origin->value()), hostHeader, allowed);
   }
 
   Response reply(const Request& req, http::status status, const std::string& type, std::string body) const {
@@ -525,8 +533,8 @@ void HttpServer::Impl::gameFacts(const Request& req, const std::string& code, co
   auto request = std::make_shared<Request>(req);
   rooms.facts(code, [this, request, answer](bool found, const Rooms::Facts& f) {
     if (!found)
-      return answer(
-          reply(*request, http::status::not_found, "text/plain; charset=utf-8", std::string(kWrongCode) + "\n"));
+      return answer(reply(*request, http::status::not_found, "text/plain; charset=utf-8",
+                          std::string(net::kRefusedUnknown) + "\n"));
     auto seat = [&](int i) {
       return std::string("{\"taken\":") + (f.taken[i] ? "true" : "false") +
              ",\"connected\":" + (f.connected[i] ? "true" : "false") + "}";

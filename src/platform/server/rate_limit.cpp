@@ -26,13 +26,6 @@ bool RateLimit::take(const std::string& address, double cost, Clock::time_point 
   return true;
 }
 
-void RateLimit::charge(const std::string& address, double cost, Clock::time_point now) {
-  if (rule_.perMinute <= 0) return;
-  auto [it, fresh] = buckets_.try_emplace(address, Bucket{rule_.burst, now});
-  if (!fresh) refill(it->second, now);
-  it->second.tokens = std::max(-rule_.burst, it->second.tokens - cost);
-}
-
 void RateLimit::forgetFull(Clock::time_point now) {
   lastSweep_ = now;
   for (auto it = buckets_.begin(); it != buckets_.end();)

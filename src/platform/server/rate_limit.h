@@ -1,5 +1,5 @@
 // How often one source address may do a thing: a bucket of `burst` tokens
-// that fills at `perMinute`; each try takes one (a wrong guess may take more).
+// that fills at `perMinute`; each try takes one.
 // Addresses whose bucket is full again are forgotten, so the table stays small.
 #pragma once
 
@@ -21,9 +21,6 @@ class RateLimit {
   explicit RateLimit(RateRule rule) : rule_(rule) {}
   // True, and `cost` tokens taken, when the address has them.
   bool take(const std::string& address, double cost = 1, Clock::time_point now = Clock::now());
-  // Takes `cost` more after the fact (a wrong guess), down to one burst into
-  // debt, so guessing soon waits minutes for each try.
-  void charge(const std::string& address, double cost, Clock::time_point now = Clock::now());
   std::size_t addresses() const { return buckets_.size(); }
 
  private:

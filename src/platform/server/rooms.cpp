@@ -11,8 +11,6 @@
 namespace vastaron::server {
 namespace {
 
-// A wrong code costs this many join tokens more: guessing is slow at once.
-constexpr double kWrongCodeCost = 10;
 constexpr int kCreateTries = 4;  // codes tried when a fresh one is taken (never, in practice)
 
 std::uint64_t freshSeed() {
@@ -25,7 +23,7 @@ std::uint64_t historyEnd(const StoredGame& g) { return std::max({g.marks[0], g.m
 }  // namespace
 
 Rooms::Rooms(StoreWorker& store, const ServerLimits& limits, ServerLog& log, Post post)
-    : store_(store), limits_(limits), log_(log), post_(std::move(post)), guesses_(limits.joins) {}
+    : store_(store), limits_(limits), log_(log), post_(std::move(post)), joins_(limits.joins) {}
 
 // ---- new games
 
@@ -59,25 +57,29 @@ void Rooms::createGame(Pace pace, const std::string& address,
 Rooms::Room& Rooms::roomFor(const std::string& code) { return rooms_[code]; }
 
 void Rooms::greet(const std::shared_ptr<Peer>& peer, const std::string& pathCode, const std::string& line) {
-  if (!guesses_.take(peer->address())) {
+  if (!joins_.take(peer->address())) {
     ++counts_.refusedRate;
     return refuse(peer, "too many tries from your address; wait a minute");
   }
-  Greeting g;
+  const auto now = net::Clock::now();
+  // Every refusal before the code is known reads the same.
+  const net::Hello* h = nullptr;
+  net::Message m;
   try {
-    g = parseGreeting(line);
+    m = net::parseLine(line);
+    h = std::get_if<net::Hello>(&m);
   } catch (const net::ProtocolError&) {
-    return refuse(peer, "not a vastaron greeting");
   }
-  if (g.protocol != kServerProtocol || g.program != VASTARON_VERSION)
-    return refuse(peer, std::string("this server plays vastaron ") + VASTARON_VERSION + " (network protocol " +
-                            std::to_string(kServerProtocol) + "), yours is vastaron " + g.program +
-                            " (network protocol " + std::to_string(g.protocol) + ")");
-  if (!pathCode.empty() && g.code != pathCode) {
-    guesses_.charge(peer->address(), kWrongCodeCost);
+  if (!h || !backoff_.mayTry(peer->address(), now)) {
     ++counts_.refusedCode;
-    return refuse(peer, kWrongCode);
+    return refuse(peer, net::kRefusedUnknown);
   }
+  const net::Hello g = *h;
+  if (g.protocol != net::kProtocolVersion || g.program != VASTARON_VERSION)
+    return refuse(peer, std::string("this server plays vastaron ") + VASTARON_VERSION + " (network protocol " +
+                            std::to_string(net::kProtocolVersion) + "), yours is vastaron " + g.program +
+                            " (network protocol " + std::to_string(g.protocol) + ")");
+  if (!pathCode.empty() && g.code != pathCode) return wrongCode(peer);
   peer->place.stage = Peer::Place::Stage::joining;
   peer->place.code = g.code;
   Room& room = roomFor(g.code);
@@ -102,9 +104,7 @@ void Rooms::load(const std::string& code) {
                     if (!error.empty()) log_.event("store-failed", {{"doing", "load"}, {"error", error}});
                     for (auto& [peer, line] : waiting) {
                       if (error.empty()) {
-                        guesses_.charge(peer->address(), kWrongCodeCost);
-                        ++counts_.refusedCode;
-                        refuse(peer, kWrongCode);
+                        wrongCode(peer);
                       } else {
                         refuse(peer, "the game server cannot read its games now; try again later");
                       }
@@ -120,8 +120,15 @@ void Rooms::load(const std::string& code) {
                 });
 }
 
+void Rooms::wrongCode(const std::shared_ptr<Peer>& peer) {
+  backoff_.wrongCode(peer->address(), net::Clock::now());
+  ++counts_.refusedCode;
+  refuse(peer, net::kRefusedUnknown);
+}
+
 void Rooms::seatGreeting(Room& room, const std::shared_ptr<Peer>& peer, const std::string& line) {
-  const Greeting g = parseGreeting(line);  // it parsed before
+  const net::Hello g = std::get<net::Hello>(net::parseLine(line));  // it was read before
+  backoff_.rightCode(peer->address());
   if (g.wish == net::Wish::watch) return sendJournal(room, peer, 0, "");
   if (!g.secret.empty()) {
     const std::string digest = secretDigest(g.secret);
@@ -136,12 +143,12 @@ void Rooms::seatGreeting(Room& room, const std::shared_ptr<Peer>& peer, const st
         return sendJournal(room, peer, seat, "");
       }
     ++counts_.refusedSeat;
-    return refuse(peer, kSeatTaken);
+    return refuse(peer, net::kRefusedSeatTaken);
   }
   for (int seat = 1; seat <= 2; ++seat)
-    if (room.game.seatDigests[seat - 1].empty()) return takeSeat(room, peer, seat, newSecret());
+    if (room.game.seatDigests[seat - 1].empty()) return takeSeat(room, peer, seat, net::randomSecret());
   ++counts_.refusedSeat;
-  refuse(peer, kSeatTaken);
+  refuse(peer, net::kRefusedSeatTaken);
 }
 
 void Rooms::takeSeat(Room& room, const std::shared_ptr<Peer>& peer, int seat, const std::string& secret) {
@@ -193,7 +200,13 @@ void Rooms::sendJournal(Room& room, const std::shared_ptr<Peer>& peer, int seat,
           return forgetIfIdle(code);
         }
         const std::uint64_t end = historyEnd(*read->game);
-        peer->sendLine(welcomeLine(SeatWelcome{VASTARON_VERSION, read->game->seed, seat, end, secret}));
+        net::Welcome w;
+        w.program = VASTARON_VERSION;
+        w.seed = read->game->seed;
+        w.player = seat;
+        w.history = end;
+        w.secret = secret;
+        peer->sendLine(net::formatLine(w));
         for (const StoredLine& line : read->lines) peer->sendLine(line.text);
         if (end > 0) peer->sendLine(net::formatLine(net::Mark{end}));
         peer->place.stage = Peer::Place::Stage::playing;
@@ -205,6 +218,7 @@ void Rooms::sendJournal(Room& room, const std::shared_ptr<Peer>& peer, int seat,
           return;
         }
         room.seats[seat - 1] = peer;
+        room.reach[seat - 1].start(end, net::Clock::now());
         log_.event("player-joined", {{"game", codeForLog(code)},
                                      {"seat", std::to_string(seat)},
                                      {"from", peer->address()},
@@ -271,8 +285,12 @@ void Rooms::take(const std::shared_ptr<Peer>& peer, const std::string& line) {
     return;
   }
   StoredGame& g = room.game;
+  net::PollReach& reach = room.reach[seat - 1];
+  const auto now = net::Clock::now();
   if (const auto* k = std::get_if<net::KeyLine>(&m)) {
     if (k->player != seat) return drop(peer, "a key of the other seat");
+    if (!reach.mayHaveReached(k->poll, now)) return drop(peer, "a poll its game cannot have reached");
+    reach.took(k->poll, now);
     if (k->poll < g.lastKeyPoll || k->poll <= g.marks[seat - 1]) return drop(peer, "its journal went backwards");
     if (g.lineCount >= limits_.gameLines) return drop(peer, "the game has reached its size bound");
     g.lastKeyPoll = k->poll;
@@ -283,6 +301,8 @@ void Rooms::take(const std::shared_ptr<Peer>& peer, const std::string& line) {
     // A mark that does not move on tells nothing new (a stale one after a
     // rejoin); it is let go, not passed on.
     if (mark->poll <= g.marks[seat - 1]) return;
+    if (!reach.mayHaveReached(mark->poll, now)) return drop(peer, "a poll its game cannot have reached");
+    reach.took(mark->poll, now);
     g.marks[seat - 1] = mark->poll;
     return queue(room, Outgoing{Outgoing::Kind::mark, seat, mark->poll, line});
   }

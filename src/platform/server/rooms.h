@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/net/net_rules.h"
 #include "platform/server/game_store.h"
 #include "platform/server/rate_limit.h"
 #include "platform/server/server_config.h"
@@ -94,6 +95,7 @@ class Rooms {
     StoredGame game;
     bool loaded = false, loading = false;
     std::array<std::shared_ptr<Peer>, 2> seats;
+    std::array<net::PollReach, 2> reach;  // how far each seat's game may have got
     std::vector<std::shared_ptr<Peer>> watchers;
     std::vector<std::pair<std::shared_ptr<Peer>, std::string>> waiting;  // greetings until it is loaded
     std::vector<Outgoing> unsaved;
@@ -107,6 +109,7 @@ class Rooms {
   void takeSeat(Room& room, const std::shared_ptr<Peer>& peer, int seat, const std::string& secret);
   void sendJournal(Room& room, const std::shared_ptr<Peer>& peer, int seat, const std::string& secret);
   void refuse(const std::shared_ptr<Peer>& peer, std::string_view reason);
+  void wrongCode(const std::shared_ptr<Peer>& peer);
   void drop(const std::shared_ptr<Peer>& peer, const std::string& why);
   void queue(Room& room, Outgoing line);
   void flush(const std::string& code);
@@ -119,7 +122,8 @@ class Rooms {
   ServerLimits limits_;
   ServerLog& log_;
   Post post_;
-  RateLimit guesses_;
+  RateLimit joins_;
+  net::GuessBackoff backoff_;
   std::unordered_map<std::string, Room> rooms_;
   ServerCounts counts_;
 };

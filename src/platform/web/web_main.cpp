@@ -108,7 +108,6 @@ EM_JS(char*, web_page_parameter, (const char* name, int limit), {
 EM_JS(void, web_network_news, (const char* state, const char* text), {
   if (Module.vastaronNetwork) Module.vastaronNetwork(UTF8ToString(state), UTF8ToString(text));
 });
-// clang-format on
 
 // The seat's secret the page keeps for the game with `code` in the
 // browser's storage, so a reloaded page comes back to its seat: the secret,
@@ -119,7 +118,7 @@ EM_JS(char*, web_kept_secret, (const char* code), {
     value = localStorage.getItem('vastaron-seat-' + UTF8ToString(code));
   } catch (e) {
   }
-  if (value == = null) return 0;
+  if (value === null) return 0;
   const bytes = new TextEncoder().encode(value.slice(0, 32));
   const p = _malloc(bytes.length + 1);
   HEAPU8.set(bytes, p);
@@ -132,6 +131,8 @@ EM_JS(void, web_keep_secret, (const char* code, const char* secret), {
   } catch (e) {
   }
 });
+
+// clang-format on
 
 namespace {
 

@@ -9,7 +9,8 @@ set(NODE_PATH_ENV "/usr/share/nodejs")
 # session, which need no network library (the page's transport is the
 # browser's WebSocket, in platform/web).
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-foreach(common program_loop key_journal key_sources key_script record_file read_file status_line icon computer_keys)
+foreach(common program_loop key_journal key_sources key_script record_file read_file status_line icon computer_keys
+               key_bar)
   list(APPEND WEB_SOURCES src/platform/common/${common}.cpp)
 endforeach()
 list(APPEND WEB_SOURCES

@@ -66,6 +66,7 @@ var Module = (function () {
 
   window.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.metaKey || event.altKey || gameEnded) return;
+    if (event.target instanceof HTMLInputElement) return;  // the key bar's line, sent as a whole
     if (event.key in soundKeys) {
       event.preventDefault();
       if (!event.repeat || soundKeys[event.key] !== 'mute') changeSound(soundKeys[event.key]);
@@ -92,6 +93,9 @@ var Module = (function () {
   // The status line the host makes: whose turn, the ship, the credits, and
   // what the game waits for when its screen does not say.
   module.vastaronTitle = function (title) { if (!gameEnded) document.title = title; };
+  // Whose turn it is and who is at the keyboard, in the bar.
+  const turnStatus = document.getElementById('turn');
+  module.vastaronTurn = function (turn) { if (!gameEnded) turnStatus.textContent = turn; };
 
   // The icon the host draws from the picture file.
   module.vastaronIcon = function (rgba, size) {
@@ -166,6 +170,9 @@ var Module = (function () {
     context.fillStyle = '#000';
     context.fillRect(0, 0, 640, 350);
     document.title = 'Vastaron - the game has ended';
+    turnStatus.textContent = '';
+    keysBar.replaceChildren();
+    keyBar.style.display = 'none';
     document.getElementById('ended').style.display = 'flex';
     document.getElementById('again').focus();
   };
@@ -212,10 +219,123 @@ var Module = (function () {
     networkStatus.dataset.state = state;
   };
 
-  // Keep the 4:3 shape at the largest size the window allows beside the bar.
+  // ---- the key bar: one button per key the game's wait takes ---------------
+  // The host sends the wait's keys from the game's own table whenever they
+  // change: each with its words, its key in the key-script spelling (data-key)
+  // and its code; none while the computer or a replay has the keyboard.
+  const keyBar = document.getElementById('keybar');
+  const keysBar = document.getElementById('keys');
+  function pressCode(code) {
+    if (gameEnded) return;
+    startAudio();
+    module.vastaronKeys.push(code);
+    if (module.vastaronWake) module.vastaronWake();
+    if (navigator.vibrate) navigator.vibrate(10);
+  }
+  function keyButton(key) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = key.label;
+    button.dataset.key = key.key;
+    button.setAttribute('aria-label', key.label);
+    return button;
+  }
+  // A cursor key repeats while it is held, as a keyboard's would.
+  function holdToRepeat(button, code) {
+    let timer = null;
+    const stop = () => { clearTimeout(timer); clearInterval(timer); timer = null; };
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      stop();
+      pressCode(code);
+      timer = setTimeout(() => { timer = setInterval(() => pressCode(code), 110); }, 400);
+    });
+    for (const end of ['pointerup', 'pointerleave', 'pointercancel']) button.addEventListener(end, stop);
+    // Enter or Space on a focused button (no pointer) presses once.
+    button.addEventListener('click', (event) => { if (event.detail === 0) pressCode(code); });
+  }
+  // The eight directions in the keypad's layout, then the keys that end the move.
+  const padOrder = ['{Home}', '{Up}', '{PgUp}', '{Left}', '', '{Right}', '{End}', '{Down}', '{PgDn}'];
+  function showPad(keys) {
+    const pad = document.createElement('div');
+    pad.className = 'pad';
+    pad.setAttribute('role', 'group');
+    pad.setAttribute('aria-label', 'Map cursor');
+    for (const name of padOrder) {
+      const key = keys.find((k) => k.key === name);
+      if (!key) { pad.appendChild(document.createElement('span')); continue; }
+      const button = keyButton(key);
+      button.textContent = { '{Home}': '\u2196', '{Up}': '\u2191', '{PgUp}': '\u2197', '{Left}': '\u2190',
+        '{Right}': '\u2192', '{End}': '\u2199', '{Down}': '\u2193', '{PgDn}': '\u2198' }[name];
+      holdToRepeat(button, key.code);
+      pad.appendChild(button);
+    }
+    keysBar.appendChild(pad);
+    for (const key of keys) {
+      if (padOrder.includes(key.key)) continue;
+      const button = keyButton(key);
+      button.addEventListener('click', () => pressCode(key.code));
+      keysBar.appendChild(button);
+    }
+  }
+  // A typed line (a ship's name, an amount): the phone's own keyboard in a
+  // text field, sent with Enter.
+  function showLine(keys) {
+    const input = document.createElement('input');
+    input.type = 'text';
+    input.maxLength = 255;
+    input.setAttribute('enterkeyhint', 'send');
+    input.setAttribute('aria-label', 'The line to type');
+    const enter = keys.find((k) => k.key === '{Enter}') || { label: 'Enter', key: '{Enter}', code: 13 };
+    const send = keyButton(enter);
+    const submit = () => {
+      for (const c of input.value) {
+        const code = c.charCodeAt(0);
+        if (code >= 32 && code < 256) pressCode(code);
+      }
+      pressCode(enter.code);
+      input.value = '';
+    };
+    input.addEventListener('keydown', (event) => { if (event.key === 'Enter') { event.preventDefault(); submit(); } });
+    send.addEventListener('click', submit);
+    keysBar.append(input, send);
+    // On a touch screen the phone's keyboard opens at once; a desktop's
+    // keyboard goes on typing into the game itself.
+    if (window.matchMedia('(pointer: coarse)').matches) input.focus();
+  }
+  module.vastaronKeyBar = function (json) {
+    const bar = JSON.parse(json);
+    keysBar.replaceChildren();
+    keysBar.dataset.wait = bar.wait;
+    keysBar.dataset.takes = bar.takes;
+    if (gameEnded) return;
+    if (bar.takes === 'line') showLine(bar.keys);
+    else if (bar.cursor) showPad(bar.keys);
+    else for (const key of bar.keys) {
+      const button = keyButton(key);
+      button.addEventListener('click', () => pressCode(key.code));
+      keysBar.appendChild(button);
+    }
+    fit();
+  };
+  // A button clicked with a pointer hands the keyboard back to the game, so
+  // Space or Enter typed next is the game's, not a second press of the button.
+  keyBar.addEventListener('click', (event) => {
+    if (event.target instanceof HTMLButtonElement && event.detail > 0) canvas.focus({ preventScroll: true });
+  });
+  for (const button of document.querySelectorAll('#fkeys button')) {
+    button.addEventListener('click', () => {
+      if (button.dataset.sound) changeSound(button.dataset.sound);
+      else pressCode(Number(button.dataset.code));
+    });
+  }
+
+  // Keep the 4:3 shape at the largest size the window allows beside the bars.
   const bar = document.getElementById('bar');
   function fit() {
-    const w = Math.min(window.innerWidth, (window.innerHeight - bar.offsetHeight) * 4 / 3);
+    const beside = getComputedStyle(keyBar).flexDirection === 'column';
+    const w = beside ? Math.min(window.innerWidth - keyBar.offsetWidth, (window.innerHeight - bar.offsetHeight) * 4 / 3)
+                     : Math.min(window.innerWidth, (window.innerHeight - bar.offsetHeight - keyBar.offsetHeight) * 4 / 3);
     canvas.style.width = Math.floor(w) + 'px';
     canvas.style.height = Math.floor(w * 3 / 4) + 'px';
   }

@@ -61,7 +61,7 @@ void requestSaveMenu(Game& g) {
   s.setPages(1, 1);
   s.setColor(kBoxColour);
   printFramedBox(s, kConfirmationBox);
-  waitKey(g);
+  waitKey(g, WaitPlace::AutoOptions);
 }
 
 [[noreturn]] void restartProgram(Game& g) {
@@ -121,11 +121,11 @@ void showOptionsMenu(Game& g) {
   s.setPages(1, 1);
   s.setColor(kBoxColour);
   printFramedBox(s, kOptionsBox);
-  const std::string key = readKeyFrom(g, "1590", true, WaitPlace::OptionsBox);
-  if (key == "5") requestSaveMenu(g);
-  if (key == "9") restartProgram(g);
+  const std::string key = readKeyFrom(g, WaitPlace::OptionsBox);
+  if (key == optionsKeys::AutoOptions) requestSaveMenu(g);
+  if (key == optionsKeys::Restart) restartProgram(g);
   // Quitting asks nothing and does not return to the text screen.
-  if (key == "0") throw ProgramEnd{ProgramEnd::Reason::Quit};
+  if (key == optionsKeys::Quit) throw ProgramEnd{ProgramEnd::Reason::Quit};
   interrupted.restore();
   cursor.restore();
 }

@@ -56,30 +56,38 @@ void visitPlace(Game& g) {
 }
 
 // Carries out one menu choice; true when the panel is to be drawn again.
-bool dispatchAction(Game& g, char key) {
+bool dispatchAction(Game& g, const std::string& key) {
   GameState& s = g.state;
-  switch (key) {
-    case '0': s.turnUsed = true; return false;
-    case '1':
-      // Without retro rockets the key does nothing, not even a redraw.
-      if (s.currentShipRecord().retros != kRetrosFitted) return false;
-      fireRetros(g);
-      return true;
-    case '2':
-      s.turnUsed = true;
-      moveShip(g);
-      return !s.turnUsed;
-    case '3':
-      s.turnUsed = true;
-      attack(g);
-      return !s.turnUsed;
-    case '4': jettisonCargo(g); return true;
-    case '5':
-      s.turnUsed = false;
-      visitPlace(g);
-      return !s.turnUsed;
-    default: return false;
+  if (key == actionKeys::Skip) {
+    s.turnUsed = true;
+    return false;
   }
+  if (key == actionKeys::FireRetros) {
+    // Without retro rockets the key does nothing, not even a redraw.
+    if (s.currentShipRecord().retros != kRetrosFitted) return false;
+    fireRetros(g);
+    return true;
+  }
+  if (key == actionKeys::Move) {
+    s.turnUsed = true;
+    moveShip(g);
+    return !s.turnUsed;
+  }
+  if (key == actionKeys::Attack) {
+    s.turnUsed = true;
+    attack(g);
+    return !s.turnUsed;
+  }
+  if (key == actionKeys::Jettison) {
+    jettisonCargo(g);
+    return true;
+  }
+  if (key == actionKeys::Visit) {
+    s.turnUsed = false;
+    visitPlace(g);
+    return !s.turnUsed;
+  }
+  return false;
 }
 
 }  // namespace
@@ -126,7 +134,7 @@ void showShipTurn(Game& g) {
   for (;;) {
     std::string key = readActionKey(g);
     s.mapCursor = MapOffset{};
-    bool redraw = dispatchAction(g, key[0]);
+    bool redraw = dispatchAction(g, key);
     if (s.turnUsed) return;
     if (redraw) drawShipPanel(g);
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "opponent/visits.h"
+#include "play/wait_table.h"
 #include "rules/prices.h"
 #include "rules/ship_rules.h"
 #include "screen/screen.h"
@@ -20,12 +21,12 @@ constexpr int kMaxKeysPerTurn = 600;
 int sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 std::string cursorKey(int sx, int sy) {
-  static const int kScan[3][3] = {
-      {scan::Home, scan::Up, scan::PageUp},
-      {scan::Left, 0, scan::Right},
-      {scan::End, scan::Down, scan::PageDown},
+  static constexpr WaitKey kSteps[3][3] = {
+      {mapCellKeys::UpLeft, mapCellKeys::Up, mapCellKeys::UpRight},
+      {mapCellKeys::Left, {}, mapCellKeys::Right},
+      {mapCellKeys::DownLeft, mapCellKeys::Down, mapCellKeys::DownRight},
   };
-  return extendedKey(kScan[sy + 1][sx + 1]);
+  return kSteps[sy + 1][sx + 1];
 }
 
 // Every live ship's armor and every standing StarPort's: a shot that hits
@@ -95,20 +96,19 @@ std::string ComputerPlayer::nextKey(const GameState& s, const KeyWait& wait) {
 void ComputerPlayer::plan(const GameState& s, const KeyWait& wait) {
   planPlayer_ = s.currentPlayer;
   planShip_ = s.currentShip;
-  switch (wait.place) {
-    case WaitPlace::ActionMenu: planShipTurn(s); return;
-    case WaitPlace::MapCell:
-      if (aimKnown_) {
-        // Once only: a cell the game refuses twice is given up with Q.
-        aimKnown_ = false;
-        for (const auto& k : cursorKeys(s.mapCursor.dx, s.mapCursor.dy, aimDx_, aimDy_)) push(WaitPlace::MapCell, k);
-        push(WaitPlace::MapCell, " ");
-      } else {
-        push(WaitPlace::MapCell, "Q");
-      }
-      return;
-    default: break;
+  if (wait.place == WaitPlace::ActionMenu) return planShipTurn(s);
+  if (wait.place == WaitPlace::MapCell) {
+    if (aimKnown_) {
+      // Once only: a cell the game refuses twice is given up with Q.
+      aimKnown_ = false;
+      for (const auto& k : cursorKeys(s.mapCursor.dx, s.mapCursor.dy, aimDx_, aimDy_)) push(WaitPlace::MapCell, k);
+      push(WaitPlace::MapCell, mapCellKeys::Select);
+    } else {
+      push(WaitPlace::MapCell, mapCellKeys::Cancel);
+    }
+    return;
   }
+  // Every other wait is one key, or one line, worked out from the state.
   const std::string key = answer(s, wait);
   if (wait.line)
     pushLine(wait.place, key);
@@ -123,51 +123,51 @@ void ComputerPlayer::planCursor(const GameState& s, Cell target) {
   aimDy_ = target.y - static_cast<int>(ship.y);
   // The action key puts the cursor on the ship's own cell.
   for (const auto& k : cursorKeys(0, 0, aimDx_, aimDy_)) push(WaitPlace::MapCell, k);
-  push(WaitPlace::MapCell, " ");
+  push(WaitPlace::MapCell, mapCellKeys::Select);
 }
 
 void ComputerPlayer::planShipTurn(const GameState& s) {
   const ShipAction a = decideShipAction(s, level_, notes_, Tempo{rounds_, quietRounds_});
   reason_ = a.reason;
   switch (a.kind) {
-    case ActionKind::Skip: push(WaitPlace::ActionMenu, "0"); break;
+    case ActionKind::Skip: push(WaitPlace::ActionMenu, actionKeys::Skip); break;
     case ActionKind::Move:
-      push(WaitPlace::ActionMenu, "2");
+      push(WaitPlace::ActionMenu, actionKeys::Move);
       planCursor(s, a.moveTo);
       break;
     case ActionKind::Attack:
-      push(WaitPlace::ActionMenu, "3");
+      push(WaitPlace::ActionMenu, actionKeys::Attack);
       planCursor(s, a.shootAt);
       break;
     case ActionKind::RetroAttack: {
-      push(WaitPlace::ActionMenu, "1");
+      push(WaitPlace::ActionMenu, actionKeys::FireRetros);
       retrosWanted_ = true;
-      push(WaitPlace::FireRetros, "Y");
+      push(WaitPlace::FireRetros, yesNoKeys::Yes);
       planCursor(s, a.moveTo);
       // The shot from the new cell; made again from the state if the plan
       // breaks on the way.
-      push(WaitPlace::ActionMenu, "3");
+      push(WaitPlace::ActionMenu, actionKeys::Attack);
       for (const auto& k : cursorKeys(0, 0, a.shootAt.x - a.moveTo.x, a.shootAt.y - a.moveTo.y))
         push(WaitPlace::MapCell, k);
-      push(WaitPlace::MapCell, " ");
+      push(WaitPlace::MapCell, mapCellKeys::Select);
       break;
     }
     case ActionKind::Visit:
       notes_.visited = true;
-      push(WaitPlace::ActionMenu, "5");
+      push(WaitPlace::ActionMenu, actionKeys::Visit);
       break;
     case ActionKind::Jettison:
       notes_.jettisoned = true;
       jettisonWanted_ = true;
-      push(WaitPlace::ActionMenu, "4");
-      push(WaitPlace::Jettison, "Y");
+      push(WaitPlace::ActionMenu, actionKeys::Jettison);
+      push(WaitPlace::Jettison, yesNoKeys::Yes);
       break;
   }
 }
 
 void ComputerPlayer::pushLine(WaitPlace place, const std::string& text) {
   for (char c : text) push(place, std::string(1, c));
-  push(place, "\r");
+  push(place, lineKeys::Enter);
 }
 
 std::string ComputerPlayer::answer(const GameState& s, const KeyWait& wait) {
@@ -176,12 +176,12 @@ std::string ComputerPlayer::answer(const GameState& s, const KeyWait& wait) {
     case WaitPlace::FireRetros: {
       const bool yes = retrosWanted_;
       retrosWanted_ = false;
-      return yes ? "Y" : "N";
+      return yes ? yesNoKeys::Yes : yesNoKeys::No;
     }
     case WaitPlace::Jettison: {
       const bool yes = jettisonWanted_;
       jettisonWanted_ = false;
-      return yes ? "Y" : "N";
+      return yes ? yesNoKeys::Yes : yesNoKeys::No;
     }
     case WaitPlace::StarPortMenu: {
       const MenuChoice c = starPortChoice(s, level_);
@@ -202,10 +202,10 @@ std::string ComputerPlayer::answer(const GameState& s, const KeyWait& wait) {
     case WaitPlace::BuyRetros:
     case WaitPlace::RobotControl:
     case WaitPlace::BuyShip:
-    case WaitPlace::SellCargo: return "Y";
-    case WaitPlace::PlantMines: return "N";
-    case WaitPlace::ReplacePort: return credits >= kRebuildPrice ? "Y" : "N";
-    case WaitPlace::RelocatePort: return wantsNewPortPlace(s) ? "Y" : "N";
+    case WaitPlace::SellCargo: return yesNoKeys::Yes;
+    case WaitPlace::PlantMines: return yesNoKeys::No;
+    case WaitPlace::ReplacePort: return credits >= kRebuildPrice ? yesNoKeys::Yes : yesNoKeys::No;
+    case WaitPlace::RelocatePort: return wantsNewPortPlace(s) ? yesNoKeys::Yes : yesNoKeys::No;
     case WaitPlace::RepairCount:
       return numberText(static_cast<float>(
           repairCount(s, s.placeKind == PlaceKind::SpacePort ? kSpacePortRepairPrice : kStarPortRepairPrice)));
@@ -219,37 +219,27 @@ std::string ComputerPlayer::answer(const GameState& s, const KeyWait& wait) {
     case WaitPlace::ShipyardMenu:
     case WaitPlace::PodKind:
     case WaitPlace::ShipyardMisc: return shipyardKey(s, player_, wait.place, level_);
-    // The person's screens, answered only when nobody else can: leave them.
-    case WaitPlace::OptionsBox: return "1";
-    case WaitPlace::SaveMenu: return "3";
-    case WaitPlace::SaveSlot: return "1";
-    case WaitPlace::LoadSlot: return "Q";
     case WaitPlace::Line: return "";
-    default: return " ";
+    // The person's screens, answered only when nobody else can, the waits
+    // any key ends, and the ones planned as a whole: leave them.
+    case WaitPlace::OptionsBox:
+    case WaitPlace::AutoOptions:
+    case WaitPlace::SaveMenu:
+    case WaitPlace::SaveSlot:
+    case WaitPlace::SaveResult:
+    case WaitPlace::LoadSlot:
+    case WaitPlace::LoadResult:
+    case WaitPlace::None:
+    case WaitPlace::AnyKey:
+    case WaitPlace::Title:
+    case WaitPlace::Overview:
+    case WaitPlace::GameOver:
+    case WaitPlace::ActionMenu:
+    case WaitPlace::MapCell: break;
   }
+  return waitEntry(wait.place).leave;
 }
 
-std::string ComputerPlayer::escapeKey(const KeyWait& wait) const {
-  switch (wait.place) {
-    case WaitPlace::ActionMenu: return "0";
-    case WaitPlace::MapCell:
-    case WaitPlace::StarPortMenu:
-    case WaitPlace::PlanetMenu:
-    case WaitPlace::SpacePortMenu:
-    case WaitPlace::ShipyardMenu:
-    case WaitPlace::LoadSlot: return "Q";
-    case WaitPlace::PodKind:
-    case WaitPlace::OptionsBox: return "1";
-    case WaitPlace::ShipyardMisc:
-    case WaitPlace::SaveMenu: return "3";
-    case WaitPlace::SaveSlot: return "1";
-    default: break;
-  }
-  if (!wait.accepts.empty()) {
-    if (wait.accepts.find('N') != std::string::npos) return "N";
-    return std::string(1, wait.accepts.back());
-  }
-  return wait.line ? "\r" : " ";
-}
+std::string ComputerPlayer::escapeKey(const KeyWait& wait) const { return waitEntry(wait.place).leave; }
 
 }  // namespace vastaron::opponent

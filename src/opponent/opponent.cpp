@@ -1,23 +1,16 @@
 // Which waits the computer answers, and for whom.
 #include "opponent/opponent.h"
 
+#include "play/wait_table.h"
 #include "screen/screen.h"
 
 namespace vastaron::opponent {
 
 int waitOwner(const GameState& s, const KeyWait& wait, bool functionKeyRunning) {
-  if (functionKeyRunning) return kPerson;
-  switch (wait.place) {
-    case WaitPlace::None:
-    case WaitPlace::OptionsBox:
-    case WaitPlace::SaveMenu:
-    case WaitPlace::SaveSlot:
-    case WaitPlace::LoadSlot:
-    case WaitPlace::Line: return kPerson;
-    case WaitPlace::Title:
-    case WaitPlace::Overview:
-    case WaitPlace::GameOver: return kNoTurn;
-    default: break;
+  switch (seatNow(wait, functionKeyRunning)) {
+    case Seat::WhoActed: return kPerson;
+    case Seat::BetweenTurns: return kNoTurn;
+    case Seat::OnTurn: break;
   }
   return s.currentPlayer >= 1 && s.currentPlayer <= kPlayers ? s.currentPlayer : kPerson;
 }

@@ -1,7 +1,7 @@
 // The computer's side of a run: which players it plays, and whose a wait is.
 // It answers a wait of a player it plays, the title, the overview and the end
 // screens only when it plays both, and never what a person opened with a
-// function key or the save menu a person asked for.
+// function key, the save menu a person asked for, nor what follows from them.
 #pragma once
 
 #include <array>
@@ -19,9 +19,10 @@ class Screen;
 
 namespace vastaron::opponent {
 
-// Who a wait belongs to: the player whose turn it is (1 or 2), kNoTurn for
-// the screens between turns (title, overview, end), kPerson for what a person
-// opened (a function key's screens, the save menu, a wait nobody named).
+// Who a wait belongs to, from the wait table's seat: the player whose turn it
+// is (1 or 2), kNoTurn for the screens between turns (title, overview, end),
+// kPerson for what a person opened or did (a function key's screens, the save
+// menu and its results, a wait nobody named).
 constexpr int kNoTurn = 0;
 constexpr int kPerson = -1;
 int waitOwner(const GameState& s, const KeyWait& wait, bool functionKeyRunning);

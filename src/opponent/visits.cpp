@@ -7,6 +7,7 @@
 #include "opponent/weights.h"
 #include "play/planet_landing.h"
 #include "play/starport_replacement.h"
+#include "play/wait_table.h"
 #include "rules/prices.h"
 #include "rules/ship_names.h"
 #include "rules/ship_rules.h"
@@ -34,7 +35,7 @@ bool wantsRetrosAt(const GameState& s, const Unit& u, Level level, float price) 
   return level == Level::Normal && fighter(u) && !u.retros && creditsOf(s) >= price + kReserve;
 }
 
-MenuChoice noMore() { return {"C", "nothing more to do here: the ship acts elsewhere", 0, false}; }
+MenuChoice noMore() { return {portKeys::Cancel, "nothing more to do here: the ship acts elsewhere", 0, false}; }
 
 }  // namespace
 
@@ -61,10 +62,11 @@ std::optional<Market> bestMarket(const Board& b, const Unit& u) {
 MenuChoice starPortChoice(const GameState& s, Level level) {
   const Unit u = unitOf(s, s.currentPlayer, s.currentShip);
   if (wantsRetrosAt(s, u, level, kStarPortRetrosPrice))
-    return {"3", "retro rockets: a move and a shot in one turn", kWarperRetrosValue, false};
-  if (canSell(u)) return {"1", "sell the cargo at its loading price", std::floor(u.cargo * u.cargoValue), true};
+    return {starPortKeys::Retros, "retro rockets: a move and a shot in one turn", kWarperRetrosValue, false};
+  if (canSell(u))
+    return {starPortKeys::Unload, "sell the cargo at its loading price", std::floor(u.cargo * u.cargoValue), true};
   if (damaged(u) && repairCount(s, kStarPortRepairPrice) > 0)
-    return {"2", "repair at the cheaper price", repairValue(s, u, kStarPortRepairPrice), true};
+    return {starPortKeys::Repair, "repair at the cheaper price", repairValue(s, u, kStarPortRepairPrice), true};
   return noMore();
 }
 
@@ -74,13 +76,13 @@ MenuChoice planetChoice(const GameState& s, Level) {
   if (w < 1 || w > kPlanets) return noMore();
   const Planet& planet = s.planet[w];
   if (planet.robots == 0)
-    return {"1", "deploy mining robots: the planet grows minerals from now on", kRobotsValue, false};
+    return {planetKeys::LoadCargo, "deploy mining robots: the planet grows minerals from now on", kRobotsValue, false};
   const float capacity = static_cast<float>(u.cargoPods) * kTonsPerCargoPod;
   if (u.cargoPods > 0 && u.cargo < capacity && planet.minerals > 0) {
     const Player& me = s.player[s.currentPlayer];
     const float price = cargoValueAt(distance(planet.x, planet.y, me.portX, me.portY));
     const float tons = std::min(capacity - u.cargo, planet.minerals);
-    return {"1", "load minerals", tons * std::max(price, kSpacePortPricePerTon), true};
+    return {planetKeys::LoadCargo, "load minerals", tons * std::max(price, kSpacePortPricePerTon), true};
   }
   return noMore();
 }
@@ -90,21 +92,22 @@ MenuChoice spacePortChoice(const GameState& s, Level level) {
   const Unit u = unitOf(s, s.currentPlayer, s.currentShip);
   const float credits = creditsOf(s);
   if (!b.myPortStands() && credits >= kRebuildPrice)
-    return {"9", "rebuild the StarPort: the shipyard and a life", kStarPortValue, true};
+    return {spacePortKeys::StarPort, "rebuild the StarPort: the shipyard and a life", kStarPortValue, true};
   if (level == Level::Normal && fighter(u) && u.weaponPods > 0 && currentShip(s).control == 0 &&
       credits >= kRobotControlPrice + kReserve)
-    return {"4", "Robot control: a better shot and one more cell", kRobotControlPrice / 2, false};
+    return {spacePortKeys::RobotControl, "Robot control: a better shot and one more cell", kRobotControlPrice / 2,
+            false};
   if (wantsRetrosAt(s, u, level, kSpacePortRetrosPrice + kReserve))
-    return {"3", "retro rockets: a move and a shot in one turn", kWarperRetrosValue, false};
+    return {spacePortKeys::Retros, "retro rockets: a move and a shot in one turn", kWarperRetrosValue, false};
   if (canSell(u)) {
     const auto market = bestMarket(b, u);
     if (market && !market->home)
-      return {"1", "sell here: the better price once the way home is counted", market->net, true};
+      return {spacePortKeys::Unload, "sell here: the better price once the way home is counted", market->net, true};
   }
   if (damaged(u) && repairCount(s, kSpacePortRepairPrice) > 0 && repairValue(s, u, kSpacePortRepairPrice) > 0)
-    return {"2", "repair", repairValue(s, u, kSpacePortRepairPrice), true};
+    return {spacePortKeys::Repair, "repair", repairValue(s, u, kSpacePortRepairPrice), true};
   if (!b.myPortStands() && findFreeSlot(s, s.currentPlayer) != 0 && credits >= kDestroyerPrice + kReserve)
-    return {"7", "a destroyer: no shipyard without a StarPort", kDestroyerPrice, true};
+    return {spacePortKeys::Destroyer, "a destroyer: no shipyard without a StarPort", kDestroyerPrice, true};
   return noMore();
 }
 
@@ -262,7 +265,8 @@ std::string christening(int player, int slot) { return shipNameEntry(1 + (player
 std::string shipyardKey(const GameState& s, int player, WaitPlace place, Level level) {
   const int slot = findFreeSlot(s, player);
   const auto want = wantedDesign(s, player, level);
-  if (slot == 0 || !want) return place == WaitPlace::ShipyardMenu ? "Q" : place == WaitPlace::PodKind ? "1" : "3";
+  // Nothing to buy: out of each screen the shortest way.
+  if (slot == 0 || !want) return waitEntry(place).leave;
   const Ship& d = s.ship[player][slot];
   const int pods = fittedPositions(d.podCount);
   int matching = 0;
@@ -270,19 +274,18 @@ std::string shipyardKey(const GameState& s, int player, WaitPlace place, Level l
     ++matching;
   const bool retrosWrong = (d.retros == "R") != want->retros;
   const bool controlWrong = (d.control == 1) != want->robot;
-  switch (place) {
-    case WaitPlace::PodKind: {
-      const char pod = pods < want->pods ? want->pod[pods + 1] : 'C';
-      return pod == 'L' ? "1" : pod == 'M' ? "2" : "3";
-    }
-    case WaitPlace::ShipyardMisc: return retrosWrong ? "1" : controlWrong ? "2" : "3";
-    default: break;
+  if (place == WaitPlace::PodKind) {
+    const char pod = pods < want->pods ? want->pod[pods + 1] : 'C';
+    return pod == 'L' ? podKeys::Laser : pod == 'M' ? podKeys::Missile : podKeys::Cargo;
   }
-  if (matching < pods) return matching == 0 ? "4" : "2";  // a wrong pod: take pods off
-  if (pods < want->pods) return "1";
-  if (retrosWrong || controlWrong) return "6";
-  if (d.name.empty() || d.name == " ") return "3";
-  return "5";
+  if (place == WaitPlace::ShipyardMisc)
+    return retrosWrong ? miscKeys::ToggleRetros : controlWrong ? miscKeys::ToggleControl : miscKeys::Cancel;
+  // The design screen.
+  if (matching < pods) return matching == 0 ? shipyardKeys::DeleteAllPods : shipyardKeys::DeletePod;
+  if (pods < want->pods) return shipyardKeys::AddPod;
+  if (retrosWrong || controlWrong) return shipyardKeys::Misc;
+  if (d.name.empty() || d.name == " ") return shipyardKeys::SetName;
+  return shipyardKeys::Buy;
 }
 
 }  // namespace vastaron::opponent

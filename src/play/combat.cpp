@@ -2,6 +2,7 @@
 #include "play/combat.h"
 
 #include "play/map_cursor.h"
+#include "play/wait_table.h"
 #include "rules/ship_rules.h"
 
 namespace vastaron {
@@ -71,7 +72,7 @@ void attack(Game& g) {
   const int enemy = otherPlayer(g.state.currentPlayer);
   for (;;) {
     const std::string key = selectMapCell(g, kAttackRange, Colour::White);
-    if (key == "Q") {
+    if (key == mapCellKeys::Cancel) {
       g.state.turnUsed = false;
       return;
     }

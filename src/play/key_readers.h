@@ -5,19 +5,23 @@
 
 #include <string>
 
+#include "play/wait_table.h"
 #include "state/game.h"
 
 namespace vastaron {
 
-// Each reader names its wait (`place`) on the screen services first, so a
-// computer player and the window's title know what the game waits on.
+// Each reader names its wait (`place`) on the screen services first, with the
+// keys the wait table lists for it, so a computer player and the window's
+// title know what the game waits on.
 
+// Names the wait and its listed keys, from the wait table, without reading.
+void nameWait(Game& g, WaitPlace place);
 // Discards up to 15 waiting keys, then waits for one key press (a message in
 // play unless `place` says otherwise).
 void waitKey(Game& g, WaitPlace place = WaitPlace::AnyKey);
-// Polls until a one-character key that is one of `choices` (upper-cased
-// first when `upper`); every other key is dropped unechoed.
-std::string readKeyFrom(Game& g, const std::string& choices, bool upper, WaitPlace place);
+// Polls until a one-character key the wait lists (upper-cased first when the
+// wait upper-cases); every other key is dropped unechoed.
+std::string readKeyFrom(Game& g, WaitPlace place);
 // Polls until a key arrives; upper-cased. `place` names the menu.
 std::string readMenuKey(Game& g, WaitPlace place);
 // Polls until Y or N (upper-cased), then prints the key and ends the line.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "play/key_readers.h"
 #include "play/layout.h"
 #include "play/panel.h"
 #include "screen/number_form.h"
@@ -15,14 +16,15 @@ namespace {
 constexpr int kCursorBound = layout::kMapReach;
 
 struct CursorStep {
-  int scanCode;
+  WaitKey key;
   int dx, dy;
 };
 
 // Keypad layout; tested in this order, at most one matches.
 constexpr CursorStep kCursorSteps[] = {
-    {scan::End, -1, +1},  {scan::Down, 0, +1},  {scan::PageDown, +1, +1}, {scan::Left, -1, 0},
-    {scan::Right, +1, 0}, {scan::Home, -1, -1}, {scan::Up, 0, -1},        {scan::PageUp, +1, -1},
+    {mapCellKeys::DownLeft, -1, +1}, {mapCellKeys::Down, 0, +1},     {mapCellKeys::DownRight, +1, +1},
+    {mapCellKeys::Left, -1, 0},      {mapCellKeys::Right, +1, 0},    {mapCellKeys::UpLeft, -1, -1},
+    {mapCellKeys::Up, 0, -1},        {mapCellKeys::UpRight, +1, -1},
 };
 
 using layout::cellBoxEnd;
@@ -64,13 +66,11 @@ float cutToHundredths(float distance) {
 
 std::string readCursorKey(Game& g) {
   const std::string key = g.screen.inkey();
-  if (const int scanCode = scanCodeOf(key); scanCode >= 0) {
-    for (const CursorStep& step : kCursorSteps) {
-      if (step.scanCode == scanCode) {
-        g.state.mapCursor.dx += step.dx;
-        g.state.mapCursor.dy += step.dy;
-        break;
-      }
+  for (const CursorStep& step : kCursorSteps) {
+    if (step.key == key) {
+      g.state.mapCursor.dx += step.dx;
+      g.state.mapCursor.dy += step.dy;
+      break;
     }
   }
   return upperCase(key);
@@ -111,7 +111,7 @@ std::string selectionPass(Game& g, float limit, int nearColour) {
 }
 
 std::string selectMapCell(Game& g, float limit, int nearColour) {
-  g.screen.setWait(WaitPlace::MapCell, " Q", true);
+  nameWait(g, WaitPlace::MapCell);
   // The first showing erases the yellow mark the panel drew around the ship's
   // cell; no selection draws it again.
   showCursorMove(g, g.state.mapCursor, limit, nearColour);
@@ -120,7 +120,7 @@ std::string selectMapCell(Game& g, float limit, int nearColour) {
   std::string key;
   do {
     key = selectionPass(g, limit, nearColour);
-  } while (key != " " && key != "Q");
+  } while (key != mapCellKeys::Select && key != mapCellKeys::Cancel);
   drawCursorBox(g, g.state.mapCursor, Colour::Black);
   // Intended: accepting at dx = 12 leaves a yellow piece on the panel frame
   // until the next map view is drawn.

@@ -2,6 +2,7 @@
 #include "play/movement.h"
 
 #include "play/map_cursor.h"
+#include "play/wait_table.h"
 #include "rules/ship_rules.h"
 
 namespace vastaron {
@@ -12,7 +13,7 @@ void moveShip(Game& g) {
     Ship& ship = g.state.currentShipRecord();
     const float speed = shipSpeed(ship);
     const std::string key = selectMapCell(g, speed, Colour::LightCyan);
-    if (key == "Q") {
+    if (key == mapCellKeys::Cancel) {
       g.state.turnUsed = false;
       return;
     }

@@ -134,7 +134,7 @@ void mine(Game& g, Planet& planet, Ship& ship, int cargoPods, float capacity) {
 
 void plantMines(Game& g, Planet& planet, const Ship& ship) {
   g.screen.printText("Plant nuclear mines? Are you sure? ", false);
-  if (readYesNoKey(g, WaitPlace::PlantMines) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::PlantMines) != yesNoKeys::Yes) return;
   g.screen.endLine();
   g.screen.printText("Mines planted...", true);
   g.screen.endLine();
@@ -183,9 +183,9 @@ void landOnPlanet(Game& g) {
     echoMenuKey(g, key);
     const int cargoPods = countPods(ship).cargoPods;
     const float capacity = static_cast<float>(cargoPods) * kTonsPerCargoPod;
-    if (key == "1") mine(g, planet, ship, cargoPods, capacity);
-    if (key == "2") plantMines(g, planet, ship);
-    if (key == "3") makeshiftRepair(g, ship);
+    if (key == planetKeys::LoadCargo) mine(g, planet, ship, cargoPods, capacity);
+    if (key == planetKeys::PlantMines) plantMines(g, planet, ship);
+    if (key == planetKeys::Repair) makeshiftRepair(g, ship);
   } while (!visitLoopEnds(g, key));
   finishVisit(g, key);
 }

@@ -16,7 +16,7 @@ void finishVisit(Game& g, const std::string& lastKey) {
   }
   // Intended: leaving with Q always spends the ship's action, even when
   // nothing was bought. Only C hands the turn back.
-  if (lastKey == "Q") g.state.turnUsed = true;
+  if (lastKey == portKeys::Done) g.state.turnUsed = true;
 }
 
 void echoMenuKey(Game& g, const std::string& key) {
@@ -29,7 +29,9 @@ void printTextThenNumber(Game& g, const std::string& text, float x) {
   g.screen.printNumber(x, true);
 }
 
-bool visitLoopEnds(const Game& g, const std::string& key) { return g.state.turnUsed || key == "Q" || key == "C"; }
+bool visitLoopEnds(const Game& g, const std::string& key) {
+  return g.state.turnUsed || key == portKeys::Done || key == portKeys::Cancel;
+}
 
 namespace {
 
@@ -95,7 +97,7 @@ void buyRetros(Game& g, float price, const std::string& priceLine) {
   }
   printTextThenNumber(g, priceLine, owner.credits);
   g.screen.printText("Are you sure you want them? ", false);
-  if (readYesNoKey(g, WaitPlace::BuyRetros) == "Y") {
+  if (readYesNoKey(g, WaitPlace::BuyRetros) == yesNoKeys::Yes) {
     ship.retros = kRetrosFitted;
     owner.credits -= price;
     g.screen.printText("Retros installed..", true);

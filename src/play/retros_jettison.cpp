@@ -21,7 +21,7 @@ bool confirm(Game& g, const std::string& question, WaitPlace place) {
   printPanelLine(g, question);
   printPanelLine(g, "Are you sure? (Y/N)             ");
   for (int row = 19; row <= 21; ++row) printPanelLine(g, blanks(34));
-  return readKeyFrom(g, "YN", true, place) == "Y";
+  return readKeyFrom(g, place) == yesNoKeys::Yes;
 }
 
 }  // namespace

@@ -10,18 +10,16 @@ namespace vastaron {
 
 namespace {
 
-bool isSlotKey(const std::string& key) { return !key.empty() && key[0] >= '1' && key[0] <= '9'; }
-
 // The save prompt cannot be left without a slot: every other key is ignored.
-int saveSlotKey(Game& g) { return readKeyFrom(g, "123456789", false, WaitPlace::SaveSlot)[0] - '0'; }
+int saveSlotKey(Game& g) { return slotKeys::slotOf(readKeyFrom(g, WaitPlace::SaveSlot)); }
 
 // The first key decides; 0 means the load was abandoned.
 int loadSlotKey(Game& g) {
-  g.screen.setWait(WaitPlace::LoadSlot);
+  nameWait(g, WaitPlace::LoadSlot);
   for (;;) {
     const std::string key = g.screen.inkey();
     if (key.empty()) continue;
-    return isSlotKey(key) ? key[0] - '0' : 0;
+    return slotKeys::slotOf(key);
   }
 }
 
@@ -41,9 +39,9 @@ bool runSaveMenu(Game& g) {
   s.printText("2-RESTORE");
   s.printText("3-CANCEL");
   s.printText("CHOICE:", false);
-  const std::string choice = readKeyFrom(g, "123", false, WaitPlace::SaveMenu);
-  if (choice == "1") saveGame(g);
-  if (choice == "2") {
+  const std::string choice = readKeyFrom(g, WaitPlace::SaveMenu);
+  if (choice == saveMenuKeys::Save) saveGame(g);
+  if (choice == saveMenuKeys::Restore) {
     restoreGame(g);
     return true;  // a new round follows, also when the load was abandoned
   }
@@ -67,7 +65,7 @@ void saveGame(Game& g) {
   if (code != 0) s.raiseError(code);
   s.printText(code == 0 ? "Game saved.. Press any key to continue..."
                         : "Game not saved.. Press any key to continue...");
-  waitKey(g);
+  waitKey(g, WaitPlace::SaveResult);
 }
 
 void restoreGame(Game& g) {
@@ -78,7 +76,7 @@ void restoreGame(Game& g) {
   s.printText(std::to_string(slot));
   const bool loaded = restoreSlot(g, slot);
   s.printText(loaded ? "Game loaded.. Press any key to continue..." : "Game not loaded.. Press any key to continue...");
-  waitKey(g);
+  waitKey(g, WaitPlace::LoadResult);
 }
 
 // Mended: a slot that cannot be read whole, or holds what no play can

@@ -76,9 +76,11 @@ void addPod(Visit& v) {
   printAt(s, 1, 1, blanks(80), false);
   printAt(s, 1, 20, "1-Laser pod   2-Missile pod   3-Cargo pod", true);
   v.redraw = true;
-  const std::string key = readKeyFrom(v.g, "123", false, WaitPlace::PodKind);
+  const std::string key = readKeyFrom(v.g, WaitPlace::PodKind);
   v.ship.podCount += 1;
-  v.ship.pod[static_cast<int>(v.ship.podCount)] = key == "1" ? kLaserPod : key == "2" ? kMissilePod : kCargoPod;
+  v.ship.pod[static_cast<int>(v.ship.podCount)] = key == podKeys::Laser     ? kLaserPod
+                                                  : key == podKeys::Missile ? kMissilePod
+                                                                            : kCargoPod;
 }
 
 void christen(Visit& v) {
@@ -124,10 +126,10 @@ void misc(Visit& v) {
   Screen& s = v.g.screen;
   printAt(s, 1, 1, blanks(80), false);
   printAt(s, 1, 16, "1-Toggle Retros   2-Toggle Control Type  3-Cancel", true);
-  const std::string key = readKeyFrom(v.g, "123", false, WaitPlace::ShipyardMisc);
-  if (key != "3") v.redraw = true;
-  if (key == "1") v.ship.retros = v.ship.retros == kRetrosFitted ? kNoRetros : kRetrosFitted;
-  if (key == "2") v.ship.control = 1 - v.ship.control;
+  const std::string key = readKeyFrom(v.g, WaitPlace::ShipyardMisc);
+  if (key != miscKeys::Cancel) v.redraw = true;
+  if (key == miscKeys::ToggleRetros) v.ship.retros = v.ship.retros == kRetrosFitted ? kNoRetros : kRetrosFitted;
+  if (key == miscKeys::ToggleControl) v.ship.control = 1 - v.ship.control;
 }
 
 DesignEnd editDesign(Visit& v) {
@@ -138,22 +140,22 @@ DesignEnd editDesign(Visit& v) {
       v.redraw = false;
     }
     printDesignScreen(v);
-    const std::string key = readKeyFrom(v.g, "123456Q", true, WaitPlace::ShipyardMenu);
-    if (key == "1" && v.ship.podCount < kMaxPods) addPod(v);
-    if (key == "2" && v.ship.podCount > 0) {
+    const std::string key = readKeyFrom(v.g, WaitPlace::ShipyardMenu);
+    if (key == shipyardKeys::AddPod && v.ship.podCount < kMaxPods) addPod(v);
+    if (key == shipyardKeys::DeletePod && v.ship.podCount > 0) {
       v.ship.podCount -= 1;
       v.redraw = true;
     }
-    if (key == "3") christen(v);  // the picture does not change
-    if (key == "4" && v.ship.podCount > 0) {
+    if (key == shipyardKeys::SetName) christen(v);  // the picture does not change
+    if (key == shipyardKeys::DeleteAllPods && v.ship.podCount > 0) {
       v.redraw = true;
       v.ship.podCount = 0;
     }
-    if (key == "5" && buy(v)) return DesignEnd::Bought;
-    if (key == "6") misc(v);
+    if (key == shipyardKeys::Buy && buy(v)) return DesignEnd::Bought;
+    if (key == shipyardKeys::Misc) misc(v);
     // Intended: quitting leaves the unbought design (pods, name) in its
     // still-empty slot, where the next design starts from its name.
-    if (key == "Q") return DesignEnd::Quit;
+    if (key == shipyardKeys::Quit) return DesignEnd::Quit;
   }
 }
 

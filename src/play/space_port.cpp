@@ -58,7 +58,7 @@ void unloadCargoAtSpacePort(Game& g) {
   s.printText(".", true);
   printTextThenNumber(g, "We will buy it for a total of", std::floor(ship.cargo * kSpacePortPricePerTon));
   s.printText("Are you sure you want to sell it? ", false);
-  if (readYesNoKey(g, WaitPlace::SellCargo) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::SellCargo) != yesNoKeys::Yes) return;
   s.printText("Cargo unloaded..", true);
   g.state.turnUsed = true;
   owner.credits = std::floor(owner.credits + ship.cargo * kSpacePortPricePerTon);
@@ -84,7 +84,7 @@ void upgradeToRobotControl(Game& g) {
   printTextThenNumber(g, costLine(kRobotControlPrice), owner.credits);
   // The retro-rocket question, "them" and all: the game's own words.
   g.screen.printText("Are you sure you want them? ", false);
-  if (readYesNoKey(g, WaitPlace::RobotControl) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::RobotControl) != yesNoKeys::Yes) return;
   ship.control = 1;
   owner.credits -= kRobotControlPrice;
   g.screen.printText("Robots installed..", true);
@@ -139,7 +139,7 @@ void buyShip(Game& g, const ShipOffer& offer) {
                       "The " + std::string(offer.name) + " will cost " + priceText(offer.price) + " credits, you have",
                       owner.credits);
   s.printText("Do you want it? ", false);
-  if (readYesNoKey(g, WaitPlace::BuyShip) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::BuyShip) != yesNoKeys::Yes) return;
   g.state.turnUsed = true;
   deliverShip(g, g.state.ship[g.state.currentPlayer][slot], offer);
 }
@@ -153,15 +153,15 @@ void visitSpacePort(Game& g) {
     printSpacePortMenu(g);
     key = readMenuKey(g, WaitPlace::SpacePortMenu);
     echoMenuKey(g, key);
-    if (key == "1") unloadCargoAtSpacePort(g);
-    if (key == "2") repairShip(g, kSpacePortRepairPrice);
-    if (key == "3") buyRetros(g, kSpacePortRetrosPrice, costLine(kSpacePortRetrosPrice));
-    if (key == "4") upgradeToRobotControl(g);
-    if (key == "5") buyShip(g, kScout);
-    if (key == "6") buyShip(g, kLightTransport);
-    if (key == "7") buyShip(g, kDestroyer);
-    if (key == "9") replaceStarPort(g);
-    if (key == "0") showShipData(g);
+    if (key == spacePortKeys::Unload) unloadCargoAtSpacePort(g);
+    if (key == spacePortKeys::Repair) repairShip(g, kSpacePortRepairPrice);
+    if (key == spacePortKeys::Retros) buyRetros(g, kSpacePortRetrosPrice, costLine(kSpacePortRetrosPrice));
+    if (key == spacePortKeys::RobotControl) upgradeToRobotControl(g);
+    if (key == spacePortKeys::Scout) buyShip(g, kScout);
+    if (key == spacePortKeys::LightTransport) buyShip(g, kLightTransport);
+    if (key == spacePortKeys::Destroyer) buyShip(g, kDestroyer);
+    if (key == spacePortKeys::StarPort) replaceStarPort(g);
+    if (key == spacePortKeys::ShipData) showShipData(g);
   } while (!visitLoopEnds(g, key));
   finishVisit(g, key);
 }

@@ -52,9 +52,9 @@ void visitStarPort(Game& g) {
     printStarPortMenu(g);
     key = readMenuKey(g, WaitPlace::StarPortMenu);
     echoMenuKey(g, key);
-    if (key == "1") sellCargoAtStarPort(g);
-    if (key == "2") repairShip(g, kStarPortRepairPrice);
-    if (key == "3")
+    if (key == starPortKeys::Unload) sellCargoAtStarPort(g);
+    if (key == starPortKeys::Repair) repairShip(g, kStarPortRepairPrice);
+    if (key == starPortKeys::Retros)
       buyRetros(g, kStarPortRetrosPrice, "It will cost " + priceText(kStarPortRetrosPrice) + " credits, you have");
   } while (!visitLoopEnds(g, key));
   finishVisit(g, key);

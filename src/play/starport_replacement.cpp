@@ -61,11 +61,11 @@ void replaceStarPort(Game& g) {
   // at only after the second answer.
   printReplacementOffer(g, owner);
   s.printText("Do you want it? ", false);
-  if (readYesNoKey(g, WaitPlace::ReplacePort) != "Y") return;
+  if (readYesNoKey(g, WaitPlace::ReplacePort) != yesNoKeys::Yes) return;
   s.printText("Do you want to pay the extra " + priceText(kRelocatePrice - kRebuildPrice) +
                   " credits to choose a new location? ",
               false);
-  const bool relocate = readYesNoKey(g, WaitPlace::RelocatePort) == "Y";
+  const bool relocate = readYesNoKey(g, WaitPlace::RelocatePort) == yesNoKeys::Yes;
   const float price = relocate ? kRelocatePrice : kRebuildPrice;
   if (owner.credits < price) {
     s.printText("YOU CAN'T AFFORD ONE!!!", true);

@@ -1,57 +1,77 @@
 // What the game waits on while it polls the keyboard: the key readers name
-// their screen or prompt and the keys they take. A computer player reads this
-// with the game state to know which question it is answering.
+// their screen or prompt, and the wait table (play/wait_table.h) says which
+// keys each takes, what they do and who answers it. A computer player reads
+// this with the game state to know which question it is answering.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace vastaron {
 
-enum class WaitPlace {
-  None,           // not waiting on a key reader (between waits)
-  AnyKey,         // a message waits for any key ("Press any key to continue..." and the like)
-  Title,          // the title screen's key
-  Overview,       // the galaxy overview's key
-  GameOver,       // the end screens' keys
-  ActionMenu,     // a ship's action menu, 0 to 5
-  MapCell,        // the map cursor of a move or an attack: cursor keys, Space, Q
-  FireRetros,     // "Fire Retros?" Y/N
-  Jettison,       // "Jettison cargo?" Y/N
-  StarPortMenu,   // the own StarPort's menu
-  PlanetMenu,     // a planet's menu
-  SpacePortMenu,  // the Galactic Space Port's menu
-  BuyRetros,      // "Are you sure you want them?" for retro rockets
-  RobotControl,   // the same question for Robot control
-  BuyShip,        // "Do you want it?" for a ship of the Space Port
-  SellCargo,      // the Space Port's "Are you sure you want to sell it?"
-  PlantMines,     // "Plant nuclear mines? Are you sure?"
-  ReplacePort,    // "Do you want it?" for a new StarPort
-  RelocatePort,   // "...pay the extra 50,000 credits to choose a new location?"
-  Line,           // a line typed at a prompt nobody named
-  RepairCount,    // "How many will you repair" (a line)
-  PortLocation,   // "Location" of a new StarPort (a line)
-  ShipName,       // the shipyard's "What name do you wish to give it" (a line)
-  ShipyardMenu,   // the shipyard's design menu
-  PodKind,        // the shipyard's "1-Laser pod 2-Missile pod 3-Cargo pod"
-  ShipyardMisc,   // the shipyard's "1-Toggle Retros 2-Toggle Control Type 3-Cancel"
-  OptionsBox,     // F1's options box
-  SaveMenu,       // "1-SAVE 2-RESTORE 3-CANCEL"
-  SaveSlot,       // "Which slot to save (1-9)?"
-  LoadSlot,       // "Which slot to load (1-9)?"
+// Every wait the game names, in one list: the enum and its count are made
+// from it, and the wait table has one entry for each, in this order (the
+// build fails otherwise). What each wait is, its keys and its seat are in the
+// table.
+// clang-format off
+#define VASTARON_WAIT_PLACES(X) \
+  X(None) \
+  X(AnyKey) \
+  X(Title) \
+  X(Overview) \
+  X(GameOver) \
+  X(ActionMenu) \
+  X(MapCell) \
+  X(FireRetros) \
+  X(Jettison) \
+  X(StarPortMenu) \
+  X(PlanetMenu) \
+  X(SpacePortMenu) \
+  X(BuyRetros) \
+  X(RobotControl) \
+  X(BuyShip) \
+  X(SellCargo) \
+  X(PlantMines) \
+  X(ReplacePort) \
+  X(RelocatePort) \
+  X(Line) \
+  X(RepairCount) \
+  X(PortLocation) \
+  X(ShipName) \
+  X(ShipyardMenu) \
+  X(PodKind) \
+  X(ShipyardMisc) \
+  X(OptionsBox) \
+  X(AutoOptions) \
+  X(SaveMenu) \
+  X(SaveSlot) \
+  X(SaveResult) \
+  X(LoadSlot) \
+  X(LoadResult)
+// clang-format on
+
+enum class WaitPlace : std::uint8_t {
+#define VASTARON_WAIT_ENUMERATOR(name) name,
+  VASTARON_WAIT_PLACES(VASTARON_WAIT_ENUMERATOR)
+#undef VASTARON_WAIT_ENUMERATOR
 };
+
+inline constexpr std::size_t kWaitPlaceCount = 0
+#define VASTARON_WAIT_COUNTED(name) +1
+    VASTARON_WAIT_PLACES(VASTARON_WAIT_COUNTED)
+#undef VASTARON_WAIT_COUNTED
+    ;
 
 struct KeyWait {
   WaitPlace place = WaitPlace::None;
-  // The one-character keys the reader takes; empty when it takes any key (or
-  // a typed line ended by Enter, for a line).
+  // The one-character keys the wait lists (see the wait table); empty when it
+  // takes any key, or a typed line ended by Enter.
   std::string accepts;
   // Lower case acts as upper case.
   bool upperCased = false;
   // A line is typed (the line editor); `accepts` is then empty.
   bool line = false;
 };
-
-// The name of a wait for messages and logs.
-const char* waitPlaceName(WaitPlace place);
 
 }  // namespace vastaron

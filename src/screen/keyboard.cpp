@@ -111,40 +111,4 @@ void Screen::setWait(WaitPlace place, std::string accepts, bool upperCased) {
   wait_.line = false;
 }
 
-const char* waitPlaceName(WaitPlace place) {
-  switch (place) {
-    case WaitPlace::None: return "none";
-    case WaitPlace::AnyKey: return "any key";
-    case WaitPlace::Title: return "title";
-    case WaitPlace::Overview: return "overview";
-    case WaitPlace::GameOver: return "game over";
-    case WaitPlace::ActionMenu: return "action menu";
-    case WaitPlace::MapCell: return "map cell";
-    case WaitPlace::FireRetros: return "fire retros";
-    case WaitPlace::Jettison: return "jettison";
-    case WaitPlace::StarPortMenu: return "StarPort menu";
-    case WaitPlace::PlanetMenu: return "planet menu";
-    case WaitPlace::SpacePortMenu: return "Space Port menu";
-    case WaitPlace::BuyRetros: return "buy retros";
-    case WaitPlace::RobotControl: return "robot control";
-    case WaitPlace::BuyShip: return "buy ship";
-    case WaitPlace::SellCargo: return "sell cargo";
-    case WaitPlace::PlantMines: return "plant mines";
-    case WaitPlace::ReplacePort: return "replace StarPort";
-    case WaitPlace::RelocatePort: return "relocate StarPort";
-    case WaitPlace::Line: return "line";
-    case WaitPlace::RepairCount: return "repair count";
-    case WaitPlace::PortLocation: return "StarPort location";
-    case WaitPlace::ShipName: return "ship name";
-    case WaitPlace::ShipyardMenu: return "shipyard menu";
-    case WaitPlace::PodKind: return "pod kind";
-    case WaitPlace::ShipyardMisc: return "shipyard misc";
-    case WaitPlace::OptionsBox: return "options box";
-    case WaitPlace::SaveMenu: return "save menu";
-    case WaitPlace::SaveSlot: return "save slot";
-    case WaitPlace::LoadSlot: return "load slot";
-  }
-  return "?";
-}
-
 }  // namespace vastaron

@@ -382,6 +382,96 @@ try {
     fs.rmSync(waited.dir, { recursive: true, force: true });
   }
 
+  // The key bar offers exactly the keys each wait takes, in the game's words
+  // and with their key-script spelling, and a tap on one is its key.
+  const barKeys = async () => JSON.stringify(await page.evaluate(() =>
+    [...document.querySelectorAll('#keys [data-key]')].map((b) => b.dataset.key)));
+  const barShows = (what, keys) => waitFor(page, `the key bar at ${what}`, async () =>
+    (await barKeys()) === JSON.stringify(keys) || await barKeys());
+  const tap = (key) => page.click(`#keys [data-key="${key}"]`);
+  await page.goto(url);
+  await waitForText(page, 'Press any key to continue...', 'the title for the key bar');
+  await barShows('the title', ['{Space}']);
+  if ((await page.textContent('#keys [data-key="{Space}"]')) !== 'Press any key') throw new Error('the any key is not named');
+  await tap('{Space}');
+  await waitForText(page, 'Large color dots=Starports', 'the overview by a tap');
+  await tap('{Space}');
+  await waitForText(page, '0-SKIP', 'the action menu by a tap');
+  const actionKeys = ['0', '1', '2', '3', '4'];
+  if (/5-(DOCK|LAND)/.test(await screenText(page))) actionKeys.push('5');
+  await barShows('the action menu', actionKeys);
+  await tap('2');
+  await waitForText(page, 'SPACE BAR=SELECT', 'the map cursor by a tap');
+  await barShows('the map cursor', ['{Home}', '{Up}', '{PgUp}', '{Left}', '{Right}', '{End}', '{Down}', '{PgDn}', '{Space}', 'Q']);
+  await tap('Q');
+  await barShows('the action menu again', actionKeys);
+  await page.click('#fkeys summary');
+  await page.click('#fkeys [data-key="{F1}"]');
+  await waitForText(page, '5-AUTO OPTIONS', 'the options box by a tap');
+  await barShows('the options box', ['1', '5', '9', '0']);
+  await tap('1');
+  for (let ship = 0; ship < 4; ++ship) {
+    await barShows(`ship ${ship + 1}`, actionKeys);
+    await tap('0');
+  }
+  await waitForText(page, 'Q=Quit space station stuff', 'the shipyard by taps');
+  await barShows('the shipyard', ['1', '2', '3', '4', '5', '6', 'Q']);
+  await tap('3');
+  await barShows('the name prompt', ['{Enter}']);
+  await page.fill('#keys input', 'Tapper');
+  await tap('{Enter}');
+  await waitForText(page, 'S.S. Tapper', 'the name typed in the key bar');
+  await tap('Q');
+  // On a phone the keys sit beside the picture held sideways, under it upright.
+  for (const [width, height, beside] of [[844, 390, true], [390, 844, false]]) {
+    await page.setViewportSize({ width, height });
+    await page.waitForTimeout(200);
+    const box = await page.evaluate(() => ({ picture: document.getElementById('screen').getBoundingClientRect().toJSON(),
+      keys: document.getElementById('keybar').getBoundingClientRect().toJSON() }));
+    if (beside ? box.keys.left < box.picture.right - 1 : box.keys.top < box.picture.bottom - 1)
+      throw new Error(`the key bar at ${width}x${height} is not ${beside ? 'beside' : 'under'} the picture: ${JSON.stringify(box)}`);
+  }
+  await page.setViewportSize({ width: 1280, height: 720 });
+
+  // Against the computer (?computer=2): what is typed while it plays is
+  // dropped, the bar says whose turn it is, and a save asked for from the
+  // options box is the person's up to its result.
+  const turn = () => page.evaluate(() => document.getElementById('turn').textContent);
+  await page.goto(url + '?computer=2');
+  await waitForText(page, 'Press any key to continue...', 'the title against the computer');
+  await press(page, ['Space']);
+  await waitForText(page, 'Large color dots=Starports', 'the overview against the computer');
+  await press(page, ['Space']);
+  await waitForText(page, '0-SKIP', 'the first ship against the computer');
+  await waitFor(page, 'the person\'s turn in the bar', async () => (await turn()) === 'Player 1: your turn' || await turn());
+  await press(page, ['F1']);
+  await waitForText(page, '5-AUTO OPTIONS', 'the options box against the computer');
+  await press(page, ['5']);
+  await waitForText(page, 'AUTO GAME OPTIONS ACTIVATED', 'the auto options box');
+  await press(page, ['Space']);
+  for (let ship = 0; ship < 4; ++ship) {
+    await waitForText(page, '0-SKIP', `ship ${ship + 1} of player 1`);
+    await press(page, ['0']);
+  }
+  await waitForText(page, 'Q=Quit space station stuff', 'the shipyard of player 1');
+  await press(page, ['q']);
+  // Typed while the computer plays its turn (a key every 120 ms): "3" would
+  // cancel the save menu if it were kept.
+  await waitFor(page, 'the computer\'s turn in the bar', async () =>
+    (await turn()) === 'Player 2: the computer plays' || await turn());
+  await press(page, ['3', '3']);
+  await waitForText(page, '1-SAVE', 'the save menu the person asked for');
+  await waitFor(page, 'the computer finished in the bar', async () =>
+    (await turn()) === 'the computer has finished: your turn' || await turn());
+  await press(page, ['1']);
+  await waitForText(page, 'Which slot to save', 'the save slot prompt against the computer');
+  await press(page, ['4']);
+  await waitForText(page, 'Game saved.. Press any key', 'the save\'s result against the computer');
+  await page.waitForTimeout(500);
+  if (!(await screenText(page)).includes('Game saved.. Press any key')) throw new Error('the computer pressed past the save\'s result');
+  await press(page, ['Space']);
+  await waitForText(page, '0-SKIP', 'the next round against the computer');
+
   // Quitting clears the screen, says the game has ended and offers a new one.
   await page.goto(url);
   await waitForText(page, 'Press any key to continue...', 'the title of the game to quit');
@@ -399,7 +489,7 @@ try {
   await waitForText(page, 'Press any key to continue...', 'the title of the new game');
   if (await page.isVisible('#ended')) throw new Error('the end message stays over the new game');
 
-  console.log(`web test passed: title after ${titleMs} ms; waiting at the action menu the page used ${waitingCpu.toFixed(2)}% of a core; keypad 5 and 1 ignored in the shipyard; game saved, reloaded and restored; a game's record file downloaded and replayed to the same end; a network game joined, rejoined after a reload, player 2's turn played and ended in the host's state; a page watching a waiting host used ${watchingCpu.toFixed(2)}% of a core; title status, icon, sound keys kept and never the game's; the end of the game and a new one`);
+  console.log(`web test passed: title after ${titleMs} ms; waiting at the action menu the page used ${waitingCpu.toFixed(2)}% of a core; keypad 5 and 1 ignored in the shipyard; game saved, reloaded and restored; a game's record file downloaded and replayed to the same end; a network game joined, rejoined after a reload, player 2's turn played and ended in the host's state; a page watching a waiting host used ${watchingCpu.toFixed(2)}% of a core; title status, icon, sound keys kept and never the game's; the key bar showing each wait's keys and played by taps; a save against the computer left to the person, the keys typed while it played dropped and its turn in the bar; the end of the game and a new one`);
 } catch (e) {
   failed = true;
   console.error('web test FAILED:', e.message);

@@ -14,6 +14,7 @@ bool ComputerKeys::answersNow() const { return game_ && opponent_.answers(game_-
 
 void ComputerKeys::keysAt(const JournalPoll& p, std::vector<std::string>& out) {
   if (game_) opponent_.observe(game_->state);
+  noteWhoAnswers(p);
   if (!answersNow()) {
     if (person_) person_->keysAt(p, out);
     return;
@@ -28,6 +29,24 @@ void ComputerKeys::keysAt(const JournalPoll& p, std::vector<std::string>& out) {
     pressedAny_ = true;
   }
   out.push_back(opponent_.nextKey(game_->state, screen_));
+}
+
+void ComputerKeys::noteWhoAnswers(const JournalPoll& p) {
+  const bool answers = answersNow();
+  if (answers)
+    handedBack_ = false;
+  else if (answeredLast_)
+    handedBack_ = true;
+  else if (p.emptyPolls < emptyPollsSeen_)
+    handedBack_ = false;
+  answeredLast_ = answers;
+  emptyPollsSeen_ = p.emptyPolls;
+}
+
+std::string ComputerKeys::turnNote() const {
+  if (!opponent_.playsAnyone()) return "";
+  if (answersNow()) return "the computer plays";
+  return handedBack_ ? "the computer has finished: your turn" : "your turn";
 }
 
 std::uint64_t ComputerKeys::nextKeyDue(const JournalPoll& p) const {

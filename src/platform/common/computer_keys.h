@@ -3,7 +3,8 @@
 // that belongs to a player the computer plays, hands over its next key, at
 // most one every `delay` (0: as soon as the game waits, as headless runs do).
 // The person's own source (a key script) is asked only for the other waits,
-// so the two never type into the same screen.
+// so the two never type into the same screen, and what the person types at
+// the keyboard while the computer answers is dropped.
 #pragma once
 
 #include <chrono>
@@ -45,6 +46,7 @@ class ComputerKeys : public KeySource {
 
   void keysAt(const JournalPoll& p, std::vector<std::string>& out) override;
   std::uint64_t nextKeyDue(const JournalPoll& p) const override;
+  bool answersForPlayer() const override { return answersNow(); }
 
   // Whether the wait the game is in now is the computer's.
   bool answersNow() const;
@@ -57,8 +59,15 @@ class ComputerKeys : public KeySource {
   std::string whoPlays() const;
   // "Vastaron", or "Vastaron - player 2: computer" and the like.
   std::string windowTitle() const;
+  // Who is at the keyboard, while the computer plays anyone: "the computer
+  // plays" while it answers, "the computer has finished: your turn" from its
+  // last key until the person's first, else "your turn"; "" when it plays
+  // nobody.
+  std::string turnNote() const;
 
  private:
+  void noteWhoAnswers(const JournalPoll& p);
+
   opponent::Opponent opponent_;
   const Screen& screen_;
   KeySource* person_;
@@ -67,6 +76,12 @@ class ComputerKeys : public KeySource {
   const Game* game_ = nullptr;
   std::chrono::steady_clock::time_point lastKey_{};
   bool pressedAny_ = false;
+  // The turn note's memory: whether the computer answered at the last poll,
+  // whether it has handed the keyboard back and no key reached the game
+  // since, and the empty polls then (fewer later: a key was taken).
+  bool answeredLast_ = false;
+  bool handedBack_ = false;
+  std::uint64_t emptyPollsSeen_ = 0;
 };
 
 }  // namespace vastaron

@@ -6,6 +6,14 @@
 #include "screen/screen.h"
 
 namespace vastaron {
+namespace {
+
+bool armedFunctionKey(const Screen& screen, const std::string& key) {
+  const int scanCode = scanCodeOf(key);
+  return scanCode >= scan::F1 && scanCode <= scan::F10 && screen.keyArmed(scanCode - scan::F1 + 1);
+}
+
+}  // namespace
 
 void KeyJournal::addSource(KeySource& source) { sources_.push_back(&source); }
 
@@ -35,8 +43,14 @@ std::size_t KeyJournal::poll(Screen& screen, int emptyPolls, std::span<const std
 
 std::size_t KeyJournal::deliverDeviceKeys(Screen& screen, std::span<const std::string> keys) {
   if (keys.empty() || keyboardHeld()) return 0;
-  for (const auto& key : keys) deliver(screen, key);
-  return keys.size();
+  const bool onlyFunctionKeys = answeredForPlayer();
+  std::size_t delivered = 0;
+  for (const auto& key : keys) {
+    if (onlyFunctionKeys && !armedFunctionKey(screen, key)) continue;
+    deliver(screen, key);
+    ++delivered;
+  }
+  return delivered;
 }
 
 void KeyJournal::deliver(Screen& screen, const std::string& key) {
@@ -59,6 +73,10 @@ void KeyJournal::skipEmptyPolls(std::uint64_t n) {
 
 bool KeyJournal::keyboardHeld() const {
   return std::any_of(sources_.begin(), sources_.end(), [](const KeySource* s) { return s->holdsKeyboard(); });
+}
+
+bool KeyJournal::answeredForPlayer() const {
+  return std::any_of(sources_.begin(), sources_.end(), [](const KeySource* s) { return s->answersForPlayer(); });
 }
 
 bool KeyJournal::catchingUp() const {

@@ -45,6 +45,11 @@ class KeySource {
   // True while this source has the keyboard: the device's own keys are
   // dropped meanwhile (a replay in the window).
   virtual bool holdsKeyboard() const { return false; }
+  // True while this source answers the game in a player's place (the
+  // computer on its turn): what the device types meanwhile is dropped, not
+  // kept for a later prompt, all but the function keys the game has armed,
+  // which open a screen of the person's own.
+  virtual bool answersForPlayer() const { return false; }
   // True while this source knows of keys or empty polls ahead of the game (a
   // network peer that is ahead): a host that paces its waiting polls goes on
   // at once meanwhile.
@@ -69,8 +74,8 @@ class KeyJournal {
   void removeListener(KeyListener& listener);
 
   // One keyboard poll, from the host's Host::poll: counts it, then delivers
-  // the device's keys (dropped while a source holds the keyboard) and the
-  // sources' keys. `emptyPolls` is what the host was given. Returns the number
+  // the device's keys (dropped while a source holds the keyboard or answers
+  // for a player) and the sources' keys. `emptyPolls` is what the host was given. Returns the number
   // of keys delivered.
   std::size_t poll(Screen& screen, int emptyPolls, std::span<const std::string> deviceKeys = {});
   // Device keys that came later in the same poll (the window takes keys while
@@ -89,6 +94,8 @@ class KeyJournal {
   void skipEmptyPolls(std::uint64_t n);
   // True while some source holds the keyboard.
   bool keyboardHeld() const;
+  // True while some source answers for a player.
+  bool answeredForPlayer() const;
   // True while some source is catching up.
   bool catchingUp() const;
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "play/wait_table.h"
 #include "screen/text_reader.h"
 
 namespace vastaron {
@@ -48,33 +49,51 @@ std::string statusLine(const StatusInputs& in) {
     line += " - options box waiting: " + spaced(in.keys);
   else if (in.wait == StatusWait::AnyKey && !in.pageAsksForKey)
     line += " - press a key";
+  if (!in.turn.empty()) line += " - " + in.turn;
   return line;
+}
+
+std::string turnLine(const StatusInputs& in, Seat seat) {
+  const GameState* s = in.state;
+  if (!s) return "";
+  if (seat != Seat::OnTurn || s->currentPlayer < 1 || s->currentPlayer > kPlayers) return in.turn;
+  const std::string player = "Player " + std::to_string(s->currentPlayer);
+  return in.turn.empty() ? player : player + ": " + in.turn;
 }
 
 std::string StatusWatch::line(const Screen& screen, bool waiting) {
   StatusInputs in;
   in.state = game_ ? &game_->state : nullptr;
   if (computer_) in.computer = computer_();
+  if (turn_) in.turn = turn_();
   if (waiting) {
     if (textStale_) {
       textStale_ = false;
       pageText_ = lower(pageText(screen.visiblePage()));
     }
     in.pageAsksForKey = pageText_.find("key") != std::string::npos;
-    switch (screen.keyWait().place) {
-      case WaitPlace::OptionsBox:
-        in.wait = StatusWait::OptionsBox;
-        in.keys = screen.keyWait().accepts;
-        break;
-      // The waits any key ends: a message, the title, the overview, the end.
-      case WaitPlace::AnyKey:
-      case WaitPlace::Title:
-      case WaitPlace::Overview:
-      case WaitPlace::GameOver: in.wait = StatusWait::AnyKey; break;
-      default: break;
+    const KeyWait& wait = screen.keyWait();
+    // F1's box is drawn over the play screen: the title names its keys.
+    if (wait.place == WaitPlace::OptionsBox) {
+      in.wait = StatusWait::OptionsBox;
+      in.keys = listedKeys(wait.place);
+    } else if (waitEntry(wait.place).takes == Takes::AnyKey) {
+      in.wait = StatusWait::AnyKey;
     }
   }
   return note_.empty() ? statusLine(in) : statusLine(in) + " - " + note_;
+}
+
+std::string StatusWatch::turn(const Screen& screen) const {
+  StatusInputs in;
+  in.state = game_ ? &game_->state : nullptr;
+  if (turn_) in.turn = turn_();
+  return turnLine(in, seatNow(screen.keyWait(), screen.functionKeyRunning()));
+}
+
+void followComputer(StatusWatch& watch, const ComputerKeys& computer) {
+  watch.computerSays([&computer] { return computer.whoPlays(); });
+  watch.turnSays([&computer] { return computer.turnNote(); });
 }
 
 ProgramFunction followedBy(StatusWatch& watch, ProgramFunction program) {

@@ -77,6 +77,7 @@ int runWindowUnguarded(const WindowSettings& settings, const ProgramFunction& pr
     options.status = &status;
     options.pictureDirectory = settings.pictureDirectory;
     options.iconArtFile = settings.dataDirectory + "/VASTARON.DAT";
+    options.startNotice = settings.startNotice;
     KeyJournal journal;
     std::optional<ReplaySource> replayKeys;
     if (settings.replay) {
@@ -95,7 +96,7 @@ int runWindowUnguarded(const WindowSettings& settings, const ProgramFunction& pr
       journal.addSource(computer);
       options.onF2 = [&computer] { computer.togglePlayerOnTurn(); };
     }
-    status.computerSays([&computer] { return computer.whoPlays(); });
+    followComputer(status, computer);
     options.keyComingSoon = [&computer, &settings] { return settings.computer.delayMs == 0 && computer.answersNow(); };
     if (recorder) journal.addListener(*recorder);
     SdlHost host(*screen, journal, std::move(options));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/common/icon.h"
+#include "platform/common/key_bar.h"
 #include "platform/common/key_sources.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
@@ -49,6 +50,14 @@ EM_JS(void, web_present, (const unsigned char* pixels, int width, int height), {
 
 EM_JS(void, web_title, (const char* title), {
   if (Module.vastaronTitle) Module.vastaronTitle(UTF8ToString(title));
+});
+
+EM_JS(void, web_turn, (const char* turn), {
+  if (Module.vastaronTurn) Module.vastaronTurn(UTF8ToString(turn));
+});
+
+EM_JS(void, web_key_bar, (const char* json), {
+  if (Module.vastaronKeyBar) Module.vastaronKeyBar(UTF8ToString(json));
 });
 
 EM_JS(void, web_icon, (const unsigned char* rgba, int size), {
@@ -151,9 +160,28 @@ bool WebHost::present(const Screen& screen) {
 
 void WebHost::updateTitle(const Screen& screen, bool waiting) {
   std::string title = status_.line(screen, waiting);
-  if (title == title_) return;
-  title_ = std::move(title);
-  web_title(title_.c_str());
+  if (title != title_) {
+    title_ = std::move(title);
+    web_title(title_.c_str());
+  }
+  std::string turn = status_.turn(screen);
+  if (turn != turn_) {
+    turn_ = std::move(turn);
+    web_turn(turn_.c_str());
+  }
+  if (waiting) updateKeyBar(screen);
+}
+
+// The buttons of the keys the wait takes, only while the keyboard is the
+// person's (not while a replay plays or the computer answers).
+void WebHost::updateKeyBar(const Screen& screen) {
+  const bool personal = !journal_.keyboardHeld() && !(computerPlays_ && computerPlays_());
+  static const GameState kNoGame;  // the title comes before a game is followed
+  const GameState& state = status_.game() ? status_.game()->state : kNoGame;
+  std::string json = keyBarJson(keyBarFor(state, screen.keyWait(), personal));
+  if (json == keyBar_) return;
+  keyBar_ = std::move(json);
+  web_key_bar(keyBar_.c_str());
 }
 
 void WebHost::tone(float frequency, float ticks) { web_tone(frequency, static_cast<float>(ticks / kTicksPerSecond)); }

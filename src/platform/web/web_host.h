@@ -17,7 +17,7 @@ namespace vastaron {
 
 class WebHost : public Host {
  public:
-  // `status` (not owned) makes the page's title.
+  // `status` (not owned) makes the page's title and its bar's turn.
   WebHost(KeyJournal& journal, StatusWatch& status, std::string saveDirectory)
       : journal_(journal), status_(status), saveDirectory_(std::move(saveDirectory)) {}
   void poll(Screen& screen, int emptyPolls) override;
@@ -39,6 +39,7 @@ class WebHost : public Host {
   bool present(const Screen& screen);  // false when nothing changed
   void catchUp(const Screen& screen);
   void updateTitle(const Screen& screen, bool waiting);
+  void updateKeyBar(const Screen& screen);
   void syncSavesIfChanged();
   std::uint64_t savesFingerprint() const;
 
@@ -47,6 +48,8 @@ class WebHost : public Host {
   const Screen* screen_ = nullptr;  // the one the game polls from
   double nextYield_ = 0;            // while catching up: the browser's clock, in ms
   std::string title_;
+  std::string turn_;
+  std::string keyBar_;              // the key bar's JSON last sent
   std::vector<std::string> typed_;  // the page's keys at this poll
   std::string saveDirectory_;
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};

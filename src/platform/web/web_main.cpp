@@ -347,7 +347,7 @@ int runPage(bool& started) {
   WebHost host(journal, status, kSaveDirectory);
   if (!network) host.onF2([&computer] { computer.togglePlayerOnTurn(); });
   host.whileComputerPlays([&computer] { return computer.answersNow(); });
-  status.computerSays([&computer] { return computer.whoPlays(); });
+  followComputer(status, computer);
   screen.setHost(&host);
   screen.setDirectory(kSaveDirectory);
   if (network) {

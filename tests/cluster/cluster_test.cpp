@@ -26,7 +26,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/server/server_protocol.h"
+#include "platform/net/net_protocol.h"
 #include "server/pg_cluster.h"
 #include "temp_dir.h"
 
@@ -207,7 +207,12 @@ class Seat {
       return close(), false;
     const auto first = read();
     if (!first || first->rfind("welcome ", 0) != 0) return false;
-    const SeatWelcome w = parseWelcome(*first);
+    net::Welcome w;
+    try {
+      w = std::get<net::Welcome>(net::parseLine(*first));
+    } catch (const std::exception&) {
+      return close(), false;
+    }
     if (!w.secret.empty()) this->secret = w.secret;
     player = w.player;
     if (w.history == 0) return true;

@@ -65,7 +65,7 @@ echo "== through HAProxy to three nodes"
 "$build/vastaron_server_load" --port "$front" --games "$games" --seconds "$seconds"
 echo "games per node:"
 for n in 1 2 3; do
-  echo "  node$n: $(grep -o 'game=[^ ]*' "$work/node$n.log" | sort -u | wc -l)"
+  echo "  node$n: $(grep ' player-joined ' "$work/node$n.log" | grep -o 'game=[^ ]*' | sort -u | wc -l)"
 done
 echo "== straight to node2"
 "$build/vastaron_server_load" --port "${ports[1]}" --games "$games" --seconds "$seconds"

@@ -19,6 +19,9 @@
 #             build's: the same files for the same keys, saves restored both
 #             ways, a network game between the two, the window under Xvfb,
 #             and the zip unpacked (tools/windows-test.sh)
+#   cluster   three game servers on a throwaway PostgreSQL cluster behind the
+#             shipped HAProxy configuration, a node killed mid-way
+#             (tests/cluster, registered with the server's tests)
 #   long      the long monkey run under the sanitizers (tools/monkey.sh), and
 #             games saving one slot at once by the thousand (save.race)
 #

@@ -108,7 +108,8 @@ build_preset() {
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 dpkg-dev
   googletest icoutils unzip)
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libinih-dev console-data libboost-dev
-  libssl-dev libsqlite3-dev zlib1g-dev libbrotli-dev)
+  libssl-dev libsqlite3-dev libpq-dev zlib1g-dev libbrotli-dev)
+# The cluster test's engines: a PostgreSQL server and HAProxy.
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils evilwm
   lintian appstream desktop-file-utils libxtst-dev libxdamage-dev clang-format git
-  "${WINDOWS_PACKAGES[@]}")
+  "${WINDOWS_PACKAGES[@]}" postgresql haproxy)

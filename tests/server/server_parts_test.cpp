@@ -38,6 +38,7 @@ TEST(ServerOptions, CommandLineAndConfigFileTogether) {
   EXPECT_EQ(c.limits.joins.perMinute, 5);
   EXPECT_EQ(c.limits.gameLines, 1000u);
   EXPECT_EQ(c.data, dir.file("games"));
+  EXPECT_EQ(c.store, "") << "SQLite in the data folder unless told otherwise";
 
   // The command line wins over the file.
   ServerConfig d;
@@ -45,6 +46,10 @@ TEST(ServerOptions, CommandLineAndConfigFileTogether) {
             ConfigOutcome::Kind::run);
   EXPECT_EQ(d.listenHost, "::1");
   EXPECT_EQ(d.listenPort, 8000);
+  ServerConfig shared;
+  ASSERT_EQ(readServerConfig({"--store", "postgresql://db.example/games", "--data", "x"}, {}, shared).kind,
+            ConfigOutcome::Kind::run);
+  EXPECT_EQ(shared.store, "postgresql://db.example/games");
 
   struct Listen {
     std::string text, host;
@@ -72,6 +77,7 @@ TEST(ServerOptions, CommandLineAndConfigFileTogether) {
            {{"--listen", "1.2.3.4:99999"}, "a wrong value for --listen"},
            {{"--tls-cert", "c.pem"}, "--tls-cert and --tls-key go together"},
            {{"--public-url", "ftp://x"}, "a wrong value for --public-url"},
+           {{"--store", "/var/lib/games.sqlite3"}, "a wrong value for --store"},
            {{"--colour", "blue"}, "unknown option --colour"},
            {{"--listen"}, "--listen needs a value"},
            {{"--config", dir.file("bad.ini")}, "a wrong value for [server] listen"},

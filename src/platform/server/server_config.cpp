@@ -10,6 +10,7 @@
 
 #include "platform/common/user_folders.h"
 #include "platform/net/net_protocol.h"
+#include "platform/server/postgres_store.h"
 
 namespace vastaron::server {
 namespace {
@@ -94,6 +95,8 @@ const std::map<std::string, Setter>& settings() {
       {"server.listen",
        [](ServerConfig& c, const std::string& v) { return listenAddress(v, c.listenHost, c.listenPort); }},
       {"server.data", [](ServerConfig& c, const std::string& v) { return !v.empty() && (c.data = v, true); }},
+      {"server.store",
+       [](ServerConfig& c, const std::string& v) { return isPostgresAddress(v) && (c.store = v, true); }},
       {"server.web", [](ServerConfig& c, const std::string& v) { return !v.empty() && (c.web = v, true); }},
       {"server.tls-cert", [](ServerConfig& c, const std::string& v) { return !v.empty() && (c.tlsCert = v, true); }},
       {"server.tls-key", [](ServerConfig& c, const std::string& v) { return !v.empty() && (c.tlsKey = v, true); }},
@@ -226,6 +229,8 @@ std::string serverHelp() {
          "\n"
          "  --listen ADDR:PORT   where to take connections (default 127.0.0.1:8640)\n"
          "  --data DIR           where the games are kept (default $XDG_DATA_HOME/vastaron-server)\n"
+         "  --store URL          keep the games in PostgreSQL (postgresql://HOST/DB; the password\n"
+         "                       in ~/.pgpass or PGPASSFILE) instead of SQLite in the data folder\n"
          "  --web DIR            the browser page's files\n"
          "  --tls-cert FILE      the certificate chain for https (read again on SIGHUP)\n"
          "  --tls-key FILE       its private key\n"

@@ -30,6 +30,7 @@ struct ServerConfig {
   std::string listenHost = "127.0.0.1";
   std::uint16_t listenPort = kDefaultServerPort;
   std::filesystem::path data;  // "" until chosen
+  std::string store;           // a PostgreSQL address; "" for the SQLite file in the data folder
   std::filesystem::path web;   // the page's files
   std::filesystem::path tlsCert, tlsKey;
   std::string publicUrl;     // what invite links begin with; "" for http(s)://LISTEN

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/server/http_server.h"
+#include "platform/server/postgres_store.h"
 #include "platform/server/rooms.h"
 #include "platform/server/server_config.h"
 #include "platform/server/server_log.h"
@@ -32,7 +33,9 @@ int serve(const ServerConfig& config) {
   boost::asio::io_context io(1);
   std::unique_ptr<GameStore> store;
   try {
-    store = openSqliteStore(config.data / "games.sqlite3", config.durable, config.limits.storeBytes);
+    store = config.store.empty()
+                ? openSqliteStore(config.data / "games.sqlite3", config.durable, config.limits.storeBytes)
+                : openPostgresStore(config.store);
   } catch (const StoreError& error) {
     std::cerr << "vastaron-server: " << error.what() << "\n";
     return 1;

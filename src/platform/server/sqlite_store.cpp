@@ -6,35 +6,13 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/server/store_migrations.h"
+
 namespace vastaron::server {
 
 const char* paceName(Pace pace) { return pace == Pace::live ? "live" : "turns"; }
 
 namespace {
-
-constexpr const char* kSchema = R"(
-CREATE TABLE IF NOT EXISTS games (
-  id INTEGER PRIMARY KEY,
-  code TEXT NOT NULL UNIQUE,
-  seed INTEGER NOT NULL,
-  pace TEXT NOT NULL,
-  seat1 TEXT NOT NULL DEFAULT '',
-  seat2 TEXT NOT NULL DEFAULT '',
-  mark1 INTEGER NOT NULL DEFAULT 0,
-  mark2 INTEGER NOT NULL DEFAULT 0,
-  last_key INTEGER NOT NULL DEFAULT 0,
-  line_count INTEGER NOT NULL DEFAULT 0,
-  created INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS lines (
-  game INTEGER NOT NULL REFERENCES games(id),
-  n INTEGER NOT NULL,
-  seat INTEGER NOT NULL,
-  poll INTEGER NOT NULL,
-  text TEXT NOT NULL,
-  PRIMARY KEY (game, n)
-) WITHOUT ROWID;
-)";
 
 class Statement {
  public:
@@ -104,7 +82,7 @@ class SqliteStore : public GameStore {
         const std::string pages = std::to_string(std::max<std::uint64_t>(1, mostBytes / 4096));
         execute(("PRAGMA max_page_count=" + pages).c_str());
       }
-      execute(kSchema);
+      migrate();
       begin_ = std::make_unique<Statement>(db_, "BEGIN IMMEDIATE");
       commit_ = std::make_unique<Statement>(db_, "COMMIT");
       rollback_ = std::make_unique<Statement>(db_, "ROLLBACK");
@@ -156,7 +134,7 @@ class SqliteStore : public GameStore {
       StoredGame g;
       g.id = s.integer(0);
       g.code = s.text(1);
-      g.seed = unsignedOf(s.integer(2));
+      g.seed = static_cast<std::uint64_t>(s.integer(2));  // stored as its bit pattern
       g.pace = s.text(3) == "turns" ? Pace::turns : Pace::live;
       g.seatDigests = {s.text(4), s.text(5)};
       g.marks = {unsignedOf(s.integer(6)), unsignedOf(s.integer(7))};
@@ -218,6 +196,30 @@ class SqliteStore : public GameStore {
       const std::string what = error ? error : sqlite3_errmsg(db_);
       sqlite3_free(error);
       throw StoreError("the game store: " + what);
+    }
+  }
+  // The steps this file lacks, each in one transaction with the version it
+  // reaches (SQLite's user_version).
+  void migrate() {
+    Statement version(db_, "PRAGMA user_version");
+    version.step();
+    const std::int64_t last = version.integer(0);
+    version.reset();
+    const auto steps = sqliteMigrations();
+    if (last > steps.back().version)
+      throw StoreError("the game store was made by a newer server (its tables are at step " + std::to_string(last) +
+                       ")");
+    for (const Migration& step : steps) {
+      if (step.version <= last) continue;
+      execute("BEGIN IMMEDIATE");
+      try {
+        execute(step.sql);
+        execute(("PRAGMA user_version=" + std::to_string(step.version)).c_str());
+        execute("COMMIT");
+      } catch (...) {
+        execute("ROLLBACK");
+        throw;
+      }
     }
   }
   void close() {

@@ -13,7 +13,14 @@
 #   package   the Debian package: lintian, installed, played and removed
 #             (tools/deb-test.sh)
 #   fuzz      each fuzz target for 20 seconds (tools/fuzz.sh)
-#   long      the long monkey run under the sanitizers (tools/monkey.sh)
+#   windows   the Windows build (cmake --workflow --preset windows: its
+#             libraries cross-built once, the programs, the unit tests under
+#             wine, the zip), then its programs under wine against this
+#             build's: the same files for the same keys, saves restored both
+#             ways, a network game between the two, the window under Xvfb,
+#             and the zip unpacked (tools/windows-test.sh)
+#   long      the long monkey run under the sanitizers (tools/monkey.sh), and
+#             games saving one slot at once by the thousand (save.race)
 #
 # The other builds are made by their presets: the scripts build what they test,
 # and the sanitizer build is made once, by the setup test build.sanitize that
@@ -62,4 +69,19 @@ endif()
 vastaron_group_test(web web COMMAND "${_root}/tools/web-test.sh" "${CMAKE_CURRENT_BINARY_DIR}")
 vastaron_group_test(package package COMMAND "${_root}/tools/deb-test.sh")
 vastaron_group_test(fuzz fuzz COMMAND "${_root}/tools/fuzz.sh" 20)
+
+vastaron_group_test(build.windows windows COMMAND "${_root}/tools/windows-build.sh")
+set_tests_properties(build.windows PROPERTIES FIXTURES_SETUP windows-build)
+foreach(mode same saves net window zip)
+  vastaron_group_test(windows.${mode} windows COMMAND "${_root}/tools/windows-test.sh" ${mode} "${CMAKE_CURRENT_BINARY_DIR}"
+    NEEDS windows-build)
+endforeach()
 vastaron_group_test(monkey long COMMAND "${_root}/tools/monkey.sh" NEEDS sanitize-build)
+
+# Two and three writers saving one slot 1,000 times each, and 1,000 pairs of
+# whole games saving one slot at the same moment, in processes of their own
+# and with the same process number: the figures are in the test's output.
+if(VASTARON_BUILD_TESTS)
+  vastaron_group_test(save.race long COMMAND $<TARGET_FILE:vastaron_tests> --gtest_filter=SaveRace.*
+    ENVIRONMENT VASTARON_SAVE_RACE_PAIRS=1000 VASTARON_SAVE_RACE_ROUNDS=1000)
+endif()

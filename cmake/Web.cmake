@@ -13,7 +13,10 @@ foreach(common program_loop key_journal key_sources key_script record_file read_
                key_bar)
   list(APPEND WEB_SOURCES src/platform/common/${common}.cpp)
 endforeach()
-list(APPEND WEB_SOURCES src/platform/net/net_protocol.cpp src/platform/net/net_session.cpp)
+list(APPEND WEB_SOURCES
+  src/platform/net/net_protocol.cpp src/platform/net/net_rules.cpp src/platform/net/net_session.cpp
+  src/platform/net/net_host_side.cpp src/platform/net/net_client_side.cpp src/platform/net/net_lockstep.cpp
+  src/platform/net/net_agreement.cpp)
 add_executable(vastaron ${WEB_SOURCES})
 target_link_libraries(vastaron PRIVATE vastaron_game)
 set_target_properties(vastaron PROPERTIES SUFFIX ".js")

@@ -23,9 +23,10 @@
 #include "platform/headless/headless_run.h"
 #include "platform/net/net_play.h"
 #ifdef VASTARON_WINDOW_PROGRAM
+#include "platform/sdl/window_message.h"
 #include "platform/sdl/window_run.h"
 #elif defined(VASTARON_HAVE_WINDOW)
-#include <unistd.h>
+#include "screen/system_calls.h"
 #endif
 
 namespace {
@@ -44,6 +45,8 @@ std::optional<int> prepareNetwork(const vastaron::Options& options, const std::s
   using namespace vastaron;
   if (!options.host && !options.join && !options.watch) {
     if (options.code) return usageError("--code needs --host, --join or --watch");
+    if (!options.allowOrigins.empty() || options.maxWatchers)
+      return usageError("--allow-origin and --max-watchers need --host");
     return std::nullopt;
   }
   net::NetRequest r;
@@ -56,12 +59,18 @@ std::optional<int> prepareNetwork(const vastaron::Options& options, const std::s
   r.seed = options.seed ? *options.seed : options.headless ? 1 : seedFromTimeOfDay();
   r.headless = options.headless;
   r.gameDirectory = gameDirectory;
+  r.origins = options.allowOrigins;
+  if (options.maxWatchers) r.maxWatchers = *options.maxWatchers;
   std::string problem;
   if (!net::checkRequest(r, problem)) return usageError(problem);
   if (!start) return std::nullopt;
   network = net::startNetworkPlay(r, std::cout, problem);
   if (network) return std::nullopt;
   std::cerr << "vastaron: " << problem << "\n";
+#ifdef VASTARON_WINDOW_PROGRAM
+  // The window's player may have started it without a terminal.
+  if (!options.headless) showWindowMessage("The network game could not start.\n\n" + problem);
+#endif
   return kExitFailure;
 }
 
@@ -69,7 +78,10 @@ int runCommandLine(int argc, char** argv) {
   using namespace vastaron;
   // A file-size limit makes a write fail ("Disk full") instead of ending the
   // program, so a save past the limit keeps the slot and the game goes on.
+  // (Windows has no such limit.)
+#ifdef SIGXFSZ
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
   Options options;
   try {
     options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -158,9 +170,10 @@ int runCommandLine(int argc, char** argv) {
 #elif defined(VASTARON_HAVE_WINDOW)
   // The same options, read again by the window program.
   const std::string window = findWindowProgram();
-  argv[0] = const_cast<char*>(window.c_str());
-  ::execv(window.c_str(), argv);
-  std::cerr << "vastaron: cannot start the window (" << window << "): " << std::strerror(errno) << "\n";
+  int error = 0;
+  const int status = sys::runInPlace(window, argv, error);
+  if (status >= 0) return status;
+  std::cerr << "vastaron: cannot start the window (" << window << "): " << std::strerror(error) << "\n";
   return kExitFailure;
 #else
   std::cerr << "vastaron: this build has no window; use --headless\n";

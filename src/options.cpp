@@ -35,6 +35,13 @@ std::uint64_t parseSeed(const std::string& text) {
   return value;
 }
 
+std::size_t parseMaxWatchers(const std::string& text) {
+  const bool digits = !text.empty() && text.size() <= 4 && allDigits(text);
+  const int value = digits ? std::stoi(text) : -1;
+  if (value < 0 || value > 4096) throw OptionsError("--max-watchers needs a number from 0 to 4096, not '" + text + "'");
+  return static_cast<std::size_t>(value);
+}
+
 int parseScale(const std::string& text) {
   const int value = allDigits(text) && text.size() <= 2 ? std::stoi(text) : 0;
   if (value < 1 || value > kMaxScale)
@@ -169,12 +176,20 @@ const std::vector<OptionInfo> kOptions = {
      "where the game is. Saves land in this side's own game directory.",
      "--watch --replay --seed", false, [](Options& o, const std::string& v) { o.join = v; }},
     {"--watch", "HOST[:PORT]", OptionScope::any,
-     "follow the game hosted at HOST without taking part; needs --code. Any number may watch", "",
-     "--replay --seed --keys --keys-file", false, [](Options& o, const std::string& v) { o.watch = v; }},
+     "follow the game hosted at HOST without taking part; needs --code. Up to 256 may watch at once (the "
+     "host's --max-watchers)",
+     "", "--replay --seed --keys --keys-file", false, [](Options& o, const std::string& v) { o.watch = v; }},
     {"--code", "CODE", OptionScope::any,
      "the game code, 1 to 16 letters and digits: the one the host shows, for --join and --watch; on the "
-     "host it sets the code instead of a random one",
+     "host it sets the code instead of a random one, and needs at least 8",
      "", "", false, [](Options& o, const std::string& v) { o.code = v; }},
+    {"--allow-origin", "ORIGIN", OptionScope::any,
+     "on the host: let the browser page served from ORIGIN (such as http://mybox:8640) join or watch; "
+     "pages of any other site are refused (native programs always come in)",
+     "The page's own origin is always let in. Given more than once, each origin is let in.", "", false,
+     [](Options& o, const std::string& v) { o.allowOrigins.push_back(v); }},
+    {"--max-watchers", "N", OptionScope::any, "on the host: how many may watch at once, 0 to 4096 (default 256)", "",
+     "", false, [](Options& o, const std::string& v) { o.maxWatchers = parseMaxWatchers(v); }},
     {"--help", "", OptionScope::info, "list the options", "", "", false,
      [](Options& o, const std::string&) { o.help = true; }},
     {"--version", "", OptionScope::info, "show the version", "", "", false,

@@ -27,6 +27,9 @@ struct Options {
   std::optional<std::string> join;
   std::optional<std::string> watch;
   std::optional<std::string> code;
+  // The host's: pages of other sites that may join, and how many may watch.
+  std::vector<std::string> allowOrigins;
+  std::optional<std::size_t> maxWatchers;
   // The window's own options.
   bool fullscreen = false;
   std::optional<int> scale;  // window of scale x 640x480

@@ -11,6 +11,7 @@
 
 #include "flow/startup.h"
 #include "flow/turn_loop.h"
+#include "run_program.h"
 #include "screen/number_form.h"
 #include "state/save_records.h"
 #include "temp_dir.h"
@@ -179,15 +180,11 @@ TEST(GameE2E, HeadlessRunRestoresTheLastBattleAndEndsInGameOver) {
   // the shipyard for each player; restore slot 1 and its key; the overview;
   // the shot; player 1's shipyard; the two end screens.
   const std::string keys = "  {F1}5 0000Q0000Q21  3{Right*3} Q  ";
-  const std::string command = std::string("'") + VASTARON_BINARY + "' --headless --seed 1 --dir '" + dir.string() +
-                              "' --out '" + dir.string() + "' --keys '" + keys + "' > '" + (dir / "stdout").string() +
-                              "' 2>&1";
-  int status = std::system(command.c_str());
-  std::ifstream out(dir / "stdout");
-  std::stringstream text;
-  text << out.rdbuf();
-  EXPECT_EQ(status, 0) << text.str();
-  EXPECT_NE(text.str().find("ended: game over"), std::string::npos) << text.str();
+  const testing::ProgramRun run = testing::runProgram(
+      VASTARON_BINARY, {"--headless", "--seed", "1", "--dir", dir.string(), "--out", dir.string(), "--keys", keys},
+      dir / "stdout");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("ended: game over"), std::string::npos) << run.output;
   std::ifstream state(dir / "state.sav");
   std::string line;
   std::vector<std::string> lines;

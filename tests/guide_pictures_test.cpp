@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "run_program.h"
 #include "temp_dir.h"
 
 namespace {
@@ -82,14 +83,16 @@ struct RunResult {
 RunResult runScene(const Scene& scene) {
   const vastaron::testing::TempDir temp{"guide-" + scene.name};
   const fs::path dir = temp.path;
-  // The keys go through a file, so no character of a script meets the shell.
   temp.write("keys.txt", scene.keys);
-  const std::string command = std::string("'") + VASTARON_BINARY + "' --headless --seed " + scene.seed +
-                              " --keys-file '" + (dir / "keys.txt").string() + "' --dir '" + dir.string() +
-                              "' --out '" + dir.string() + "' > '" + (dir / "stdout").string() + "' 2>&1";
+  // The seed column may go on with further options, a word each.
+  std::vector<std::string> args = {"--headless", "--seed"};
+  std::istringstream words(scene.seed);
+  for (std::string word; words >> word;) args.push_back(word);
+  args.insert(args.end(), {"--keys-file", (dir / "keys.txt").string(), "--dir", dir.string(), "--out", dir.string()});
+  const vastaron::testing::ProgramRun run = vastaron::testing::runProgram(VASTARON_BINARY, args, dir / "stdout");
   RunResult r;
-  r.status = std::system(command.c_str());
-  r.stdoutText = readFile(dir / "stdout");
+  r.status = run.status;
+  r.stdoutText = run.output;
   r.screen = readFile(dir / "screen.txt");
   r.pictureWritten = fs::is_regular_file(dir / "screen.png") && fs::file_size(dir / "screen.png") > 0;
   return r;

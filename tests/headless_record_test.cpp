@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 #include "flow/startup.h"
 #include "platform/common/record_file.h"
 #include "platform/headless/headless_run.h"
+#include "run_program.h"
 #include "screen/screen.h"
 #include "temp_dir.h"
 
@@ -249,16 +248,11 @@ TEST_F(Recorded, UnwritableRecordFileIsAUsageError) {
 // naming the file and the line, before any game starts.
 TEST_F(Recorded, ProgramRefusesAMalformedRecordFile) {
   writeFile(dir / "bad.rec", "vastaron-record 1\nseed 4\n10 a\n12 {Fire}\n");
-  const std::string command = std::string("'") + VASTARON_BINARY + "' --headless --replay '" +
-                              (dir / "bad.rec").string() + "' --out '" + (dir / "out").string() + "' 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string said;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) said += buffer;
-  const int status = ::pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2) << said;
+  const testing::ProgramRun run = testing::runProgram(
+      VASTARON_BINARY, {"--headless", "--replay", (dir / "bad.rec").string(), "--out", (dir / "out").string()},
+      dir / "said");
+  const std::string& said = run.output;
+  EXPECT_EQ(run.status, 2) << said;
   EXPECT_NE(said.find("bad.rec, line 4: unknown key in key script: {Fire}"), std::string::npos) << said;
   EXPECT_FALSE(fs::exists(dir / "out"));
 }

@@ -46,7 +46,7 @@ PngImage readPng(const fs::path& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   PngImage out;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+  if (!png_image_begin_read_from_file(&image, path.string().c_str())) return out;
   image.format = PNG_FORMAT_RGB;
   out.rgb.resize(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) return PngImage{};

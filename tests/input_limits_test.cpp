@@ -4,11 +4,13 @@
 // message, never an abort.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <new>
@@ -43,6 +45,8 @@ std::string repeated(const std::string& piece, int times) {
   return s;
 }
 
+// POSIX only: /dev/zero, pipes, and runs forked with a memory limit.
+#ifndef _WIN32
 struct Read {
   bool ok;
   std::string text, problem;
@@ -104,6 +108,8 @@ TEST(InputFiles, PipesAreReadUpToTheirBound) {
   }
 }
 
+#endif
+
 TEST(KeyScriptLimit, CountsRepeatsSnapshotsAndKeysButNotLineEnds) {
   const struct {
     std::string script;
@@ -138,6 +144,7 @@ TEST(KeyScriptLimit, CountsRepeatsSnapshotsAndKeysButNotLineEnds) {
   }
 }
 
+#ifndef _WIN32
 struct Outcome {
   int status = -1;
   std::string said;  // standard output and error together
@@ -215,6 +222,8 @@ TEST(HostileInputs, MemoryThatRunsOutEndsWithStatusOneAndAMessage) {
   EXPECT_EQ(o.status, 1) << o.said;
   EXPECT_EQ(o.said, "vastaron: error: out of memory\n");
 }
+
+#endif
 
 // The manual is written by hand: it must state the limits the program keeps.
 TEST(HostileInputs, LimitsAreStatedInTheHelpAndTheManual) {

@@ -41,7 +41,10 @@ play/drawing.cpp|#include <SDL.h>\n|broken
 platform/common/page.cpp|#include <emscripten.h>\n|broken
 play/save_menu.cpp|#include <unistd.h>\n|broken
 flow/startup.cpp|#include <sys/stat.h>\n|broken
-screen/files.cpp|#include <sys/stat.h>\n#include <fcntl.h>\n|ok
+screen/system_posix.cpp|#include <sys/stat.h>\n#include <fcntl.h>\n|ok
+screen/files.cpp|#include <sys/stat.h>\n|broken
+screen/system_windows.cpp|#include <windows.h>\n#include <shlobj.h>\n|ok
+platform/common/settings.cpp|#include <windows.h>\n|broken
 misc/odd.cpp|#include "screen/screen.h"\n|broken
 play/hazards.cpp|#include <chrono>\n|broken
 flow/turn_loop.cpp|auto t = std::chrono::steady_clock::now();\n|broken

@@ -7,6 +7,8 @@
 //
 // The child runs under ptrace and is stopped at every system call it enters,
 // so each kill lands on the same step in every run: before that call runs.
+// POSIX only: ptrace.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -257,3 +259,4 @@ TEST_F(SaveKill, AKilledSaveLeavesTheOldGameOrTheNewOneNeverABrokenFile) {
 
 }  // namespace
 }  // namespace vastaron
+#endif

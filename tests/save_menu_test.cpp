@@ -2,13 +2,15 @@
 // and what a missing, short or unwritable slot file does.
 #include "play/save_menu.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -391,9 +393,11 @@ TEST(SaveMenu, ASlotThatIsNotAWholeSaneGameLoadsNothing) {
        "Type mismatch"},
       {"a cargo value of 3.4E+38", [&](const std::string& p) { writeBytes(p, persistentStateText(overflowing)); }, 13,
        "Type mismatch"},
+#ifndef _WIN32  // pipes and devices in the file system
       {"a pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, 75, "Path/File access error"},
       {"a link to an endless device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, 75,
        "Path/File access error"},
+#endif
       {"a name without end", [&](const std::string& p) { writeBytes(p, full.substr(0, 40) + std::string(70000, 'x')); },
        59, "Bad record length"},
   };
@@ -419,6 +423,9 @@ TEST(SaveMenu, ASlotThatIsNotAWholeSaneGameLoadsNothing) {
   }
 }
 
+// POSIX only: a file-size limit, pipes, symbolic links, permission bits and
+// flock.
+#ifndef _WIN32
 // Writes larger than `bytes` fail for this process while it lives, as on a
 // full disk (root is not stopped by permissions, but it is by this limit).
 struct FileSizeLimit {
@@ -559,6 +566,8 @@ TEST(SaveMenu, TheNextSaveOfASlotRemovesItsLeftovers) {
   expected.insert("VASTARON.SV3");
   EXPECT_EQ(namesIn(s.dir), expected);
 }
+
+#endif
 
 TEST(SaveMenu, StartingTheGameRemovesTheLeftoversOfEverySlot) {
   SaveGame s;

@@ -197,8 +197,10 @@ TEST(SaveRecordsFile, ASlotThatIsNotAWholeGameGivesItsFirstFailure) {
       {"cut after the last record's first item",
        [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << whole.substr(0, whole.rfind(',') + 1); }, 62},
       {"a directory", [](const fs::path& p) { fs::create_directory(p); }, 75},
+#ifndef _WIN32  // pipes and devices in the file system
       {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, 75},
       {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, 75},
+#endif
       {"larger than any slot",
        [](const fs::path& p) {
          std::ofstream(p, std::ios::binary);

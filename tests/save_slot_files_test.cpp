@@ -3,12 +3,15 @@
 // player meets them. Permissions mean nothing to root, so when the tests run
 // as root the program runs as another user ("nobody"); without one those
 // cases are skipped.
+// POSIX only: other users, fork and file-size limits.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -105,7 +108,9 @@ bool shows(const SaveRun& run, const std::string& text) { return run.screen.find
 
 // A slot the player may not write keeps its game and the save says why; a
 // directory the player may not write to is saved in place, as the game always
-// did, since no temporary file can be made beside the slot.
+// did, since no temporary file can be made beside the slot. There, a slot that
+// another game is writing in place (it holds the slot's lock) is not touched:
+// the save fails as a file in use by another program does.
 TEST(SaveSlotFiles, PermissionsDecideAsOpeningTheSlotForOutputWould) {
   const auto player = playerWithoutPrivileges();
   if (!player) GTEST_SKIP() << "running as root with no other user to run the game as";
@@ -113,6 +118,7 @@ TEST(SaveSlotFiles, PermissionsDecideAsOpeningTheSlotForOutputWould) {
     const char* name;
     fs::perms slot, directory;
     bool saved;
+    bool beingWritten = false;
   };
   const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   const fs::perms readWrite = readOnly | fs::perms::owner_write;
@@ -122,6 +128,7 @@ TEST(SaveSlotFiles, PermissionsDecideAsOpeningTheSlotForOutputWould) {
       {"a write-protected slot", readOnly, openDirectory, false},
       {"a directory the player may not write to", readWrite, lockedDirectory, true},
       {"both", readOnly, lockedDirectory, false},
+      {"a slot another game writes in place", readWrite, lockedDirectory, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +147,12 @@ TEST(SaveSlotFiles, PermissionsDecideAsOpeningTheSlotForOutputWould) {
     }
     fs::permissions(slot, c.slot);
     fs::permissions(dir, c.directory);
+    const int other = c.beingWritten ? ::open(slot.c_str(), O_RDONLY) : -1;
+    if (c.beingWritten) {
+      ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    }
     const SaveRun run = runSave(dir, *player);
+    if (other >= 0) ::close(other);
     fs::permissions(dir, fs::perms::owner_all);  // so the scratch directory can go
     EXPECT_TRUE(run.exited) << "ended by signal " << run.signal;
     const std::string kept = readFile(slot);
@@ -178,3 +190,4 @@ TEST(SaveSlotFiles, AFileSizeLimitIsAFullDiskNotAnEndedGame) {
 
 }  // namespace
 }  // namespace vastaron
+#endif

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -130,6 +133,11 @@ TEST_F(ScreenFiles, ResolvesRelativeNamesInTheGameDirectory) {
   EXPECT_EQ(files.resolve("/tmp/x"), "/tmp/x");
   SequentialFiles here;
   EXPECT_EQ(here.resolve("A"), "A");
+#ifdef _WIN32
+  // Every rooted Windows name is taken as it is, whatever its drive.
+  for (const std::string name : {"C:\\games\\VASTARON.SV1", "Z:/tmp/x", "\\x", "\\\\server\\share\\x"})
+    EXPECT_EQ(files.resolve(name), name);
+#endif
 }
 
 TEST_F(ScreenFiles, SafeSaveReplacesTheFileOnlyWhenComplete) {
@@ -152,6 +160,46 @@ TEST_F(ScreenFiles, SafeSaveReplacesTheFileOnlyWhenComplete) {
   EXPECT_EQ(entries(), std::vector<std::string>{"SAVE.SV1"});
 }
 
+// Two games saving one slot at once: each writes a temporary file of its own,
+// locked, which the other's clean-up leaves alone, and the slot ends as the
+// whole game of the save closed last. A leftover nobody holds is removed.
+TEST_F(ScreenFiles, SavesOfOneSlotAtOnceNeverShareOrRemoveEachOthersFile) {
+  writeRaw("SAVE.SV1", "old game\r\n");
+  writeRaw(".SAVE.SV1.tmp99999", "left by a killed save");
+  SequentialFiles first, second;
+  first.setDirectory(dir.string());
+  second.setDirectory(dir.string());
+  ASSERT_EQ(first.openOutputSafely("SAVE.SV1"), 0);
+  ASSERT_EQ(first.writeItems({std::string("first")}), 0);
+  EXPECT_EQ(entries().size(), 2u);  // the slot and the first's file; the leftover went
+  ASSERT_EQ(second.openOutputSafely("SAVE.SV1"), 0);
+  second.removeLeftovers("SAVE.SV1");
+  ASSERT_EQ(second.writeItems({std::string("second")}), 0);
+  EXPECT_EQ(entries().size(), 3u);
+  EXPECT_EQ(second.closeAll(), 0);
+  EXPECT_EQ(readRaw("SAVE.SV1"), "\"second\"\r\n");
+  EXPECT_EQ(first.closeAll(), 0);
+  EXPECT_EQ(readRaw("SAVE.SV1"), "\"first\"\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"SAVE.SV1"});
+}
+
+// A slot the player may not write keeps its game and the save fails with
+// "Permission denied", as opening it for output would.
+TEST_F(ScreenFiles, AReadOnlySlotIsNotReplaced) {
+#ifndef _WIN32
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+#endif
+  writeRaw("SAVE.SV2", "old game\r\n");
+  fs::permissions(dir / "SAVE.SV2", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(files.openOutputSafely("SAVE.SV2"), errcode::PermissionDenied);
+  EXPECT_FALSE(files.isOpen());
+  fs::permissions(dir / "SAVE.SV2", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(readRaw("SAVE.SV2"), "old game\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"SAVE.SV2"});
+}
+
+// POSIX only: a file-size limit.
+#ifndef _WIN32
 // Writes fail once the file passes a size limit; the limit is lifted again at
 // the end of the scope.
 struct FileSizeLimit {
@@ -196,6 +244,7 @@ TEST_F(ScreenFiles, FailedSafeSaveLeavesTheOldFileIntact) {
   EXPECT_FALSE(screen.writeItems({1.0f}));
   EXPECT_EQ(codes.back(), errcode::BadFileNumber);
 }
+#endif
 
 TEST_F(ScreenFiles, ScreenWrappersReportAndKeepTheTarget) {
   Screen screen;

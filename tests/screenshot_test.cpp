@@ -26,15 +26,21 @@ class Screenshot : public ::testing::Test {
     const char* tz = std::getenv("TZ");
     if (tz) oldTz = tz;
     hadTz = tz != nullptr;
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
+    setTz("UTC0");
   }
-  void TearDown() override {
-    if (hadTz)
-      ::setenv("TZ", oldTz.c_str(), 1);
+  void TearDown() override { setTz(hadTz ? oldTz.c_str() : nullptr); }
+  // The time zone of this process; null for the system's.
+  static void setTz(const char* zone) {
+#ifdef _WIN32
+    ::_putenv_s("TZ", zone ? zone : "");
+    ::_tzset();
+#else
+    if (zone)
+      ::setenv("TZ", zone, 1);
     else
       ::unsetenv("TZ");
     ::tzset();
+#endif
   }
   testing::TempDir temp{"shots"};
   const fs::path& dir = temp.path;

@@ -94,6 +94,7 @@ TEST(Settings, WrittenTextReadsBackTheSame) {
   EXPECT_EQ(parsed(settingsText(Settings{}), warnings), Settings{});
 }
 
+#ifndef _WIN32  // the XDG variables, set with setenv
 TEST(Settings, PathFollowsTheConfigHome) {
   const char* kept = std::getenv("XDG_CONFIG_HOME");
   const std::string saved = kept ? kept : "";
@@ -106,6 +107,7 @@ TEST(Settings, PathFollowsTheConfigHome) {
   else
     unsetenv("XDG_CONFIG_HOME");
 }
+#endif
 
 TEST(Settings, LoadingNeverFails) {
   TempDir dir("settings");

@@ -247,7 +247,9 @@ TEST(StartupPictureFailures, EveryKindOfBadFileIsOneReport) {
   const Case cases[] = {
       {"empty", [](const TempDir& d) { d.write("VASTARON.DAT", ""); }, 62},
       {"every value too large for a colour", [&](const TempDir& d) { d.write("VASTARON.DAT", huge); }, 6},
+#ifndef _WIN32  // pipes in the file system
       {"a pipe", [](const TempDir& d) { ASSERT_EQ(mkfifo(d.file("VASTARON.DAT").c_str(), 0644), 0); }, 75},
+#endif
       {"a directory", [](const TempDir& d) { fs::create_directory(d.path / "VASTARON.DAT"); }, 75},
       {"one endless item", [](const TempDir& d) { d.write("VASTARON.DAT", std::string(5000, '1')); }, 59},
   };

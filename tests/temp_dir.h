@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -22,9 +23,24 @@ struct TempDir {
   // Makes vastaron-<label>-XXXXXX, the X's filled in by mkdtemp.
   explicit TempDir(const std::string& label = "test") {
     std::string pattern = (std::filesystem::temp_directory_path() / ("vastaron-" + label + "-XXXXXX")).string();
+#ifdef _WIN32
+    // No mkdtemp: random names until one is made new.
+    std::random_device random;
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i) pattern[i] = letters[random() % letters.size()];
+      std::error_code ec;
+      if (std::filesystem::create_directory(pattern, ec)) {
+        path = pattern;
+        return;
+      }
+    }
+    throw std::runtime_error("cannot make a temporary directory from " + pattern);
+#else
     if (mkdtemp(pattern.data()) == nullptr)
       throw std::runtime_error("cannot make a temporary directory from " + pattern);
     path = pattern;
+#endif
   }
 
   // Removes the directory and its contents; a failure is ignored, since a

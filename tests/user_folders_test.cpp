@@ -13,6 +13,9 @@ namespace {
 
 using testing::TempDir;
 
+// POSIX only: the XDG variables, set for a test with setenv. Windows names its
+// folders itself.
+#ifndef _WIN32
 // Sets environment variables for one test and puts them back after it.
 class Environment {
  public:
@@ -40,6 +43,7 @@ class Environment {
   }
   std::vector<std::pair<std::string, std::optional<std::string>>> kept_;
 };
+#endif
 
 TEST(UserFolders, PicturesFolderFromUserDirs) {
   const struct {
@@ -61,6 +65,7 @@ TEST(UserFolders, PicturesFolderFromUserDirs) {
   for (const auto& c : cases) EXPECT_EQ(picturesFolderFrom(c.text, "/home/p"), c.folder) << c.text;
 }
 
+#ifndef _WIN32
 TEST(UserFolders, BaseFoldersFollowXdgVariables) {
   Environment env;
   env.set("HOME", "/home/p");
@@ -106,6 +111,29 @@ TEST(UserFolders, WindowFoldersWithAndWithoutDir) {
   EXPECT_EQ(f.game, ".");
   EXPECT_NE(err.str().find("using the current directory"), std::string::npos) << err.str();
 }
+#else
+// Without --dir, saved games and the settings go to the roaming application
+// data folder, made when missing, and screenshots to the Pictures folder.
+TEST(UserFolders, WindowFoldersAreWindowsOwn) {
+  namespace fs = std::filesystem;
+  const char* appData = std::getenv("APPDATA");
+  ASSERT_NE(appData, nullptr);
+  const fs::path expected = fs::path(appData) / "Vastaron";
+  EXPECT_EQ(fs::path(gameDataFolder()), expected);
+  EXPECT_EQ(fs::path(settingsPath()), expected / "vastaron.ini");
+  std::ostringstream err;
+  const WindowFolders f = chooseWindowFolders(std::nullopt, err);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(fs::path(f.game), expected);
+  EXPECT_TRUE(fs::is_directory(f.game));
+  const fs::path pictures = userPicturesFolder();
+  EXPECT_EQ(fs::path(f.pictures), pictures.empty() ? expected : pictures);
+  if (!pictures.empty()) {
+    EXPECT_EQ(pictures.filename(), "Pictures");
+  }
+  EXPECT_TRUE(fs::path(userHome()).is_absolute()) << userHome();
+}
+#endif
 
 TEST(UserFolders, OldSavesAreToldOncePerFolder) {
   TempDir dir("folders");

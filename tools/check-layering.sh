@@ -38,17 +38,16 @@ declare -A library_home=(
   [X11]='platform/sdl'
 )
 
-# POSIX headers: the files that may include them, and why.
+# POSIX and Windows headers: the files that may include them, and why. The
+# calls that differ between the two systems are in one file per system.
 declare -A posix_users=(
-  [screen/files.cpp]='the sequential files, their locks and the folder listing'
-  [main.cpp]='execv of the window program'
-  [platform/common/settings.cpp]='the settings file written through a descriptor of its own'
-  [platform/common/user_folders.cpp]='the home folder from the password database'
+  [screen/system_posix.cpp]='the calls that differ between POSIX and Windows, on POSIX'
+  [screen/system_windows.cpp]='the calls that differ between POSIX and Windows, on Windows'
   [platform/sdl/display_facts.cpp]='a look at the X display before SDL starts'
   [platform/sdl/sdl_host.cpp]='waiting on the window events and a deadline'
   [platform/web/web_host.cpp]='the stamp of a save slot in the page file system'
 )
-posix='unistd|fcntl|dirent|poll|pwd|grp|dlfcn|spawn|termios|signal\.h|sys/[a-z_]+|netinet/[a-z_]+|arpa/[a-z_]+|netdb'
+posix='unistd|fcntl|dirent|poll|pwd|grp|dlfcn|spawn|termios|signal\.h|sys/[a-z_]+|netinet/[a-z_]+|arpa/[a-z_]+|netdb|windows|shlobj|io|process'
 
 folder_of() {  # the table row a source file or included header belongs to
   case "$1" in
@@ -74,7 +73,7 @@ while IFS= read -r file; do
       broken+=("$file includes <$header>, which only ${library_home[$lib]} may")
     fi
     if [[ "$header" =~ ^($posix)(\.h)?$ ]] && [ -z "${posix_users[$file]+x}" ]; then
-      broken+=("$file includes the POSIX header <$header>; only the files listed in tools/check-layering.sh may")
+      broken+=("$file includes the system header <$header>; only the files listed in tools/check-layering.sh may")
     fi
   done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>.*/\1/p' "$file")
 done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)

@@ -56,6 +56,12 @@ build_preset() {
   (cd "$(dirname "${BASH_SOURCE[0]}")/.." && cmake --build --preset "$name" "$@")
 }
 
+# The Windows build: the cross compilers (posix threads), wine to run what they
+# make, dpkg-dev to unpack the libraries' Debian sources, googletest's sources,
+# icoutils to pack the programs' icon, and unzip for the zip's test.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 dpkg-dev
+  googletest icoutils unzip)
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libinih-dev console-data libboost-dev)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils evilwm
-  lintian appstream desktop-file-utils libxtst-dev libxdamage-dev clang-format git)
+  lintian appstream desktop-file-utils libxtst-dev libxdamage-dev clang-format git
+  "${WINDOWS_PACKAGES[@]}")

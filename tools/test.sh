@@ -10,7 +10,9 @@
 #    both builds (window); the browser version in Debian's chromium (web); the
 #    Debian package, checked by lintian, installed, played and removed
 #    (package); each fuzz target for 20 seconds from its seed corpus (fuzz);
-#    and the benchmarks, briefly, to show they run (bench).
+#    the Windows zip cross-built with mingw-w64 (build-windows/) and its
+#    programs tested under wine against this machine's (windows); and the
+#    benchmarks, briefly, to show they run (bench).
 # The long monkey run (label long) is left to `ctest --preset long`.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,49 +1,36 @@
 // Sequential text files: one open at a time, records of comma-separated items.
 #include "screen/files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "screen/number_form.h"
 #include "screen/screen.h"
 #include "screen/strings.h"
+#include "screen/system_calls.h"
 
 namespace vastaron {
 
 namespace {
 
-std::string parentOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
+namespace fs = std::filesystem;
 
-std::string baseOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+// The folder a file is in, "." for a bare name.
+fs::path folderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
-std::string inDirectory(const std::string& dir, const std::string& name) {
-  return (dir == "/" ? "" : dir) + "/" + name;
-}
-
-bool isDirectory(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+bool isDirectory(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
 }
 
 // The run-time error for a failed open of `path`.
-int openError(int err, const std::string& path, bool forInput) {
+int openError(int err, const fs::path& path, bool forInput) {
   switch (err) {
-    case ENOENT: return (forInput && isDirectory(parentOf(path))) ? errcode::FileNotFound : errcode::PathNotFound;
+    case ENOENT: return (forInput && isDirectory(folderOf(path))) ? errcode::FileNotFound : errcode::PathNotFound;
     case ENOTDIR: return errcode::PathNotFound;
     case EACCES:
     case EPERM:
@@ -57,66 +44,76 @@ int openError(int err, const std::string& path, bool forInput) {
 
 // A file-size limit (EFBIG) and a full quota are a full disk to the player.
 int writeError(int err) {
-  return (err == ENOSPC || err == EFBIG || err == EDQUOT) ? errcode::DiskFull : errcode::DeviceIO;
-}
-
-void syncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+#ifdef EDQUOT
+  if (err == EDQUOT) return errcode::DiskFull;
+#endif
+  return (err == ENOSPC || err == EFBIG) ? errcode::DiskFull : errcode::DeviceIO;
 }
 
 // The file that writing `path` reaches: the end of its chain of symbolic links
 // (each link's text read relative to the link's own directory), or `path`
 // itself. A chain too long or broken is left to the open to report.
-std::string followLinks(std::string path) {
+fs::path followLinks(fs::path path) {
   for (int hop = 0; hop < 40; ++hop) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char text[PATH_MAX];
-    const ssize_t n = ::readlink(path.c_str(), text, sizeof text - 1);
-    if (n <= 0) return path;
-    const std::string target(text, static_cast<std::size_t>(n));
-    path = target[0] == '/' ? target : inDirectory(parentOf(path), target);
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec || target.empty()) return path;
+    path = target.is_absolute() ? target : folderOf(path) / target;
   }
   return path;
 }
 
-// The temporary file of this process for a save of `target`.
-std::string temporaryFor(const std::string& target) {
-  return inDirectory(parentOf(target), "." + baseOf(target) + ".tmp" + std::to_string(static_cast<long>(::getpid())));
+// The attempt-th name this process tries for its temporary file of a save of
+// `target`: ".NAME.tmp" and the process number, then a dot and the attempt.
+fs::path temporaryFor(const fs::path& target, int attempt) {
+  std::string name = "." + target.filename().string() + ".tmp" + std::to_string(sys::processId());
+  if (attempt > 0) name += "." + std::to_string(attempt);
+  return folderOf(target) / name;
 }
 
-// ".NAME.tmp" and digits: a temporary file of the game's own naming.
+bool isDigits(const std::string& text, std::size_t from, std::size_t to) {
+  return to > from && text.find_first_not_of("0123456789", from) >= to;
+}
+
+// ".NAME.tmp" and digits, with perhaps a dot and digits more: a temporary
+// file of the game's own naming.
 bool isLeftoverOf(const std::string& entry, const std::string& base) {
   const std::string prefix = "." + base + ".tmp";
   if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) return false;
-  return entry.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+  const std::size_t dot = entry.find('.', prefix.size());
+  if (dot == std::string::npos) return isDigits(entry, prefix.size(), entry.size());
+  return isDigits(entry, prefix.size(), dot) && isDigits(entry, dot + 1, entry.size());
 }
 
-// A save holds a lock on its temporary file while it writes; the lock goes
-// with the process however it ends. So a temporary file nobody holds is left
-// over from a save that was killed, and one that is held is being written.
-void removeIfLeftOver(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  if (regular && !held) ::unlink(path.c_str());
-  ::close(fd);
+// A save holds a lock on its temporary file from the moment it made it until
+// the file is in the slot; the lock goes with the process however it ends.
+// So a temporary file that can be locked is left over from a save that was
+// killed; one that is held is being written.
+void removeIfLeftOver(const fs::path& path) { sys::removeIfUnlocked(path); }
+
+void removeLeftoversBeside(const fs::path& target) {
+  const std::string base = target.filename().string();
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folderOf(target), ec), end; !ec && it != end; it.increment(ec))
+    if (isLeftoverOf(it->path().filename().string(), base)) found.push_back(it->path());
+  for (const fs::path& path : found) removeIfLeftOver(path);
 }
 
-void removeLeftoversBeside(const std::string& target) {
-  const std::string dir = parentOf(target), base = baseOf(target);
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return;
-  std::vector<std::string> found;
-  while (const dirent* e = ::readdir(d))
-    if (isLeftoverOf(e->d_name, base)) found.emplace_back(e->d_name);
-  ::closedir(d);
-  for (const std::string& name : found) removeIfLeftOver(inDirectory(dir, name));
+// A temporary file of its own beside `target`, locked from the moment it is
+// made; null with `error` when none can be made, kSlotBusy when every name
+// tried was taken from under it.
+constexpr int kSlotBusy = -2;
+std::FILE* makeTemporaryBeside(const fs::path& target, fs::path& path, int& error) {
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    path = temporaryFor(target, attempt);
+    if (std::FILE* f = sys::createLockedFile(path, error)) return f;
+    if (error != EEXIST && error != EBUSY) return nullptr;
+  }
+  error = kSlotBusy;
+  return nullptr;
 }
 
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
@@ -143,32 +140,25 @@ SequentialFiles::~SequentialFiles() {
 }
 
 std::string SequentialFiles::resolve(const std::string& name) const {
-  if (directory_.empty() || (!name.empty() && name[0] == '/')) return name;
-  if (directory_.back() == '/') return directory_ + name;
-  return directory_ + "/" + name;
+  const fs::path path(name);
+  // A rooted name ("/x", "C:\\x", "\\x") is taken as it is.
+  if (directory_.empty() || path.has_root_path()) return name;
+  return (fs::path(directory_) / path).string();
 }
 
 int SequentialFiles::openInput(const std::string& name) {
   if (file_) return errcode::FileAlreadyOpen;
-  const std::string path = resolve(name);
+  const fs::path path = resolve(name);
   // Opened without waiting, so a pipe with no writer cannot hold the game;
   // then only a regular file of a size the game could have written is read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return openError(errno, path, true);
-  struct stat st {};
-  int refused = 0;
-  if (::fstat(fd, &st) != 0)
-    refused = errcode::DeviceIO;
-  else if (!S_ISREG(st.st_mode))
-    refused = errcode::PathFileAccess;
-  else if (static_cast<std::uintmax_t>(st.st_size) > kMaxInputFileBytes)
-    refused = errcode::BadRecordLength;
-  std::FILE* f = refused ? nullptr : ::fdopen(fd, "rb");
-  if (!f) {
-    ::close(fd);
-    return refused ? refused : errcode::DeviceIO;
+  const sys::ReadFile opened = sys::openForReading(path);
+  if (opened.error) return openError(opened.error, path, true);
+  if (!opened.regular) return errcode::PathFileAccess;
+  if (opened.size > kMaxInputFileBytes) {
+    std::fclose(opened.file);
+    return errcode::BadRecordLength;
   }
-  file_ = f;
+  file_ = opened.file;
   mode_ = Mode::Input;
   bytesRead_ = 0;
   tooLong_ = false;
@@ -177,9 +167,10 @@ int SequentialFiles::openInput(const std::string& name) {
 
 int SequentialFiles::openOutput(const std::string& name) {
   if (file_) return errcode::FileAlreadyOpen;
-  const std::string path = resolve(name);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return openError(errno, path, false);
+  const fs::path path = resolve(name);
+  int err = 0;
+  std::FILE* f = sys::openForWriting(path, err);
+  if (!f) return openError(err, path, false);
   file_ = f;
   mode_ = Mode::Output;
   writeFailed_ = false;
@@ -188,58 +179,50 @@ int SequentialFiles::openOutput(const std::string& name) {
 
 int SequentialFiles::openOutputSafely(const std::string& name) {
   if (file_) return errcode::FileAlreadyOpen;
-  const std::string target = followLinks(resolve(name));
-  struct stat st {};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
+  const fs::path target = followLinks(resolve(name));
+  std::error_code ec;
+  const fs::file_status status = fs::status(target, ec);
+  const bool exists = fs::exists(status);
   // Only a slot that does not exist yet may be missing (a loop of links, say,
   // is refused rather than replaced by a file).
-  if (!exists && errno != ENOENT) return openError(errno, target, false);
-  if (exists && !S_ISREG(st.st_mode)) return errcode::PathFileAccess;
+  if (!exists && status.type() != fs::file_type::not_found)
+    return openError(ec.default_error_condition().value(), target, false);
+  if (exists && !fs::is_regular_file(status)) return errcode::PathFileAccess;
   if (exists) {
     // A slot the player may not write keeps its game: the save fails as
     // opening the slot for output would. Opened without truncating, so
     // nothing changes.
-    const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (probe < 0) return openError(errno, target, false);
-    ::close(probe);
+    if (const int err = sys::checkWritable(target)) return openError(err, target, false);
   }
   removeLeftoversBeside(target);
-  const std::string temp = temporaryFor(target);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    const int err = errno;
+  fs::path temp;
+  int err = 0;
+  std::FILE* f = makeTemporaryBeside(target, temp, err);
+  if (err == kSlotBusy) return errcode::PermissionDenied;  // other games are saving beside it
+  if (!f) {
     // No file can be made beside the slot: written in place, as the game
     // always did (a failure then loses the old game, as it always would).
-    if (err == EACCES || err == EPERM || err == EROFS) return openInPlace(target);
+    if (err == EACCES || err == EPERM || err == EROFS) return openInPlace(target.string());
     return openError(err, target, false);
   }
-  // Held until the file is closed or the process ends; see removeIfLeftOver.
-  ::flock(fd, LOCK_EX | LOCK_NB);
   // The new file takes the old one's permissions.
-  if (exists) ::fchmod(fd, st.st_mode & 0777);
-  std::FILE* f = ::fdopen(fd, "wb");
-  if (!f) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return errcode::DeviceIO;
-  }
+  if (exists) fs::permissions(temp, status.permissions(), ec);
   file_ = f;
   mode_ = Mode::Output;
-  safeTarget_ = target;
-  safeTemp_ = temp;
+  safeTarget_ = target.string();
+  safeTemp_ = temp.string();
   writeFailed_ = false;
   return 0;
 }
 
+// The slot itself is locked while it is written in place: a lock another
+// game holds means it is writing this slot, and the save fails, as a file in
+// use by another program always made it fail, before anything is changed.
 int SequentialFiles::openInPlace(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return openError(errno, path, false);
-  struct stat st {};
-  std::FILE* f = (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ? ::fdopen(fd, "wb") : nullptr;
-  if (!f) {
-    ::close(fd);
-    return errcode::PathFileAccess;
-  }
+  int err = 0;
+  std::FILE* f = sys::openLockedInPlace(path, err);
+  if (!f && (err == ENOSPC || err == EFBIG)) return writeError(err);  // emptying the slot failed
+  if (!f) return openError(err, path, false);
   file_ = f;
   mode_ = Mode::Output;
   writeFailed_ = false;
@@ -270,23 +253,17 @@ int SequentialFiles::closeAll() {
   }
 
   // A safe save replaces the old file only when every byte reached the disk.
-  // The file is still open, and so still locked against the clean-up of
-  // leftovers, while it is renamed or removed.
-  if (code == 0 && !writeFailed_ && ::fsync(::fileno(f)) != 0) code = writeError(errno);
+  if (code == 0 && !writeFailed_) {
+    if (const int err = sys::flushToDisk(f)) code = writeError(err);
+  }
   if (code != 0 || writeFailed_) {
-    std::remove(temp.c_str());
     std::fclose(f);
+    std::error_code ec;
+    fs::remove(temp, ec);
     return code;
   }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    const int err = errno;
-    std::remove(temp.c_str());
-    std::fclose(f);
-    // The slot could not take the new file: reported as an open of it would be.
-    return openError(err, target, false);
-  }
-  std::fclose(f);
-  syncDirectory(parentOf(target));
+  // The slot could not take the new file: reported as an open of it would be.
+  if (const int err = sys::closeAndReplace(f, temp, target)) return openError(err, target, false);
   return 0;
 }
 

@@ -43,15 +43,20 @@ class SequentialFiles {
   int openOutput(const std::string& name);  // creates or truncates
   // Like openOutput, but the records go to a temporary file beside the file
   // that replaces it only when closeAll finds every write done; a failed or
-  // interrupted write leaves the old file as it was. A symbolic link is
+  // interrupted write leaves the old file as it was. The temporary file is
+  // this save's alone (made only where no file has its name) and locked
+  // until it is in place, so saves of one file at once never mix; the last
+  // to finish wins. A symbolic link is
   // written through: the file it names is replaced and the link stays. A
   // file that may not be written fails as opening it for output would; when
   // no temporary file can be made beside it (a directory the player may not
-  // write to), the file is written in place. Only a regular file is written.
+  // write to), the file is written in place, locked, and one another game
+  // holds locked fails with "Permission denied". Only a regular file is
+  // written.
   int openOutputSafely(const std::string& name);
   // Removes the temporary files that saves of `name` killed in the middle
-  // left beside it (".NAME.tmp" and a process number). One a running save
-  // still holds is left alone.
+  // left beside it (".NAME.tmp", a process number and perhaps ".N"). One a
+  // running save still holds is left alone.
   void removeLeftovers(const std::string& name);
   int closeAll();
   int writeItems(const std::vector<Item>& items);

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KeyJournal journal;
     host.attach(journal);
     link.open(1);
-    link.line(1, std::string("vastaron-net 1 ") + VASTARON_VERSION + " join FUZZ");
+    link.line(1, std::string("vastaron-net 2 ") + VASTARON_VERSION + " join FUZZ");
     for (const std::string& line : lines) link.line(1, line);
     link.drop(1);
     // Player 2's turn: the host follows what came.

@@ -16,11 +16,11 @@ namespace vastaron::net::testing {
 
 class MemoryLink : public Link {
  public:
-  void open(int connection) { events_.push_back({LinkEvent::Kind::opened, connection, {}}); }
+  void open(int connection) { events_.push_back({LinkEvent::Kind::opened, connection, {}, {}}); }
   void line(int connection, std::string text) {
-    events_.push_back({LinkEvent::Kind::line, connection, std::move(text)});
+    events_.push_back({LinkEvent::Kind::line, connection, std::move(text), {}});
   }
-  void drop(int connection) { events_.push_back({LinkEvent::Kind::closed, connection, "dropped"}); }
+  void drop(int connection) { events_.push_back({LinkEvent::Kind::closed, connection, "dropped", {}}); }
 
   void send(int connection, const std::string& text) override {
     if (!closed_.count(connection)) sent[connection].push_back(text);

@@ -11,10 +11,12 @@ namespace {
 
 TEST(NetProtocol, EveryFormReadsBackAsWritten) {
   const Message messages[] = {
-      Hello{kProtocolVersion, "1.0.0", Wish::join, "ABC123"},
-      Hello{kProtocolVersion, "1.0.0", Wish::watch, "Z"},
-      Welcome{kProtocolVersion, "1.0.0", 987654321, 2, 0},
-      Welcome{kProtocolVersion, "1.0.0", 1, 0, 4711},
+      Hello{kProtocolVersion, "1.0.0", Wish::join, "ABC123", ""},
+      Hello{kProtocolVersion, "1.0.0", Wish::watch, "Z", ""},
+      Welcome{kProtocolVersion, "1.0.0", 987654321, 2, 0, ""},
+      Welcome{kProtocolVersion, "1.0.0", 1, 0, 4711, ""},
+      Welcome{kProtocolVersion, "1.0.0", 18'446'744'073'709'551'615ull, 2, 0, std::string(32, 'f')},
+      Hello{kProtocolVersion, "1.0.0", Wish::join, "ABCDEFGH", "0123456789abcdef0123456789abcdef"},
       Refused{"wrong game code"},
       KeyLine{1, 1, " "},
       KeyLine{999'999'999'999'999, 2, std::string("\0H", 2)},
@@ -32,7 +34,7 @@ TEST(NetProtocol, EveryFormReadsBackAsWritten) {
   }
   const auto k = std::get<KeyLine>(parseLine("key 12 2 {Up}"));
   EXPECT_EQ(k.key, std::string("\0H", 2));
-  EXPECT_EQ(std::get<Hello>(parseLine("vastaron-net 1 1.0.0 join abc")).code, "ABC");
+  EXPECT_EQ(std::get<Hello>(parseLine("vastaron-net 2 1.0.0 join abc")).code, "ABC");
 }
 
 TEST(NetProtocol, RefusesLinesThatAreNotRight) {
@@ -62,8 +64,13 @@ TEST(NetProtocol, RefusesLinesThatAreNotRight) {
       "vastaron-net 1 1.0.0 join ABCDEFGHIJKLMNOPQ",
       "vastaron-net x 1.0.0 join CODE",
       "vastaron-net 1 1/0 join CODE",
-      "welcome 1 1.0.0 0 2 0",  // seeds count from 1
-      "welcome 1 1.0.0 5 1 0",  // nobody is welcomed as player 1
+      "welcome 1 1.0.0 0 2 0",                     // seeds count from 1
+      "welcome 2 1.0.0 5 3 0",                     // players are 1 and 2, watchers 0
+      "welcome 2 1.0.0 18446744073709551616 2 0",  // a seed beyond 64 bits
+      "mark 1000000000000000",                     // beyond any record
+      "vastaron-net 2 1.0.0 join CODE 0123",       // a secret is 32 digits
+      "vastaron-net 2 1.0.0 join CODE " + std::string(32, 'A'),
+      "vastaron-net 2 1.0.0 join CODE " + std::string(32, 'a') + " x",
       "refused",
       "bye",
       "bye " + std::string(kMaxReasonLength + 1, 'x'),
@@ -109,6 +116,15 @@ TEST(NetProtocol, AddressesAndCodes) {
   EXPECT_EQ(normalCode(code), code);
   EXPECT_FALSE(validCode(""));
   EXPECT_FALSE(validCode("with space"));
+  EXPECT_FALSE(validChosenCode("ABC1234"));
+  EXPECT_TRUE(validChosenCode("ABCD1234"));
+  // Secrets: 128 bits, two never the same, compared whole.
+  const std::string a = randomSecret(), b = randomSecret();
+  EXPECT_TRUE(validSecret(a));
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(sameSecret(a, a));
+  EXPECT_FALSE(sameSecret(a, b));
+  EXPECT_FALSE(sameSecret(a, a.substr(0, 31)));
 }
 
 }  // namespace

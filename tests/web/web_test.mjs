@@ -133,7 +133,8 @@ async function playOutRound(page) {
 // player 1; resolves once it says its port.
 function startHost(code, keys) {
   const dir = fs.mkdtempSync('/tmp/vastaron-web-host-');
-  const child = spawn(nativeProgram, ['--headless', '--host', '0', '--code', code, '--dir', dir, '--out', dir, '--keys', keys],
+  const child = spawn(nativeProgram, ['--headless', '--host', '0', '--code', code, '--allow-origin', url.replace(/\/$/, ''),
+                                      '--dir', dir, '--out', dir, '--keys', keys],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   const host = { child, dir, output: '', exit: null };
   const collect = (data) => { host.output += data.toString(); };
@@ -315,14 +316,16 @@ try {
     const s = document.getElementById('network');
     return { state: s.dataset.state || '', text: s.textContent };
   });
-  const host = await startHost('WEB42', '  0000Q');
+  const host = await startHost('WEB42WEB', '  0000Q');
   try {
     await page.goto(url + `?join=127.0.0.1:${host.port}&code=WRONG1`);
     await waitFor(page, 'the refusal of a wrong code', async () => {
       const r = await networkState();
-      return (r.state === 'refused' && r.text.includes('wrong game code')) || JSON.stringify(r);
+      return (r.state === 'refused' && r.text.includes('wrong code or no such game')) || JSON.stringify(r);
     });
-    await page.goto(url + `?join=127.0.0.1:${host.port}&code=web42`);
+    // The host makes an address wait a second after a wrong code.
+    await page.waitForTimeout(1100);
+    await page.goto(url + `?join=127.0.0.1:${host.port}&code=web42web`);
     const turn = await waitForText(page, '0-SKIP', "player 2's first ship, after player 1's turn on the host");
     if (!turn.includes('Player 2')) throw new Error(`not player 2's panel:\n${turn}`);
     await waitFor(page, 'the network game in the title', async () =>
@@ -357,10 +360,10 @@ try {
   }
   // A page watching a game whose host waits for its player 2 waits for the
   // host (what that costs is measured), and says so when the host has gone.
-  const waited = await startHost('WEB43', '  ');
+  const waited = await startHost('WEB43WEB', '  ');
   let watchingCpu = 0;
   try {
-    await page.goto(url + `?watch=127.0.0.1:${waited.port}&code=WEB43`);
+    await page.goto(url + `?watch=127.0.0.1:${waited.port}&code=WEB43WEB`);
     await waitForText(page, 'Press any key to continue...', 'the title of the watched game');
     await waitFor(page, 'the watched game in the title', async () =>
       (await page.title()).includes('watching over the network, code WEB43') || await page.title());

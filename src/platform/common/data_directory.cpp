@@ -5,17 +5,21 @@
 #include <filesystem>
 #include <system_error>
 
+#include "screen/system_calls.h"
+
 namespace vastaron {
 namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+constexpr const char* kWindowProgramName = "vastaron-window.exe";
+#else
+constexpr const char* kWindowProgramName = "vastaron-window";
+#endif
+
 // The directory this program was started from; empty when unknown.
-fs::path programDirectory() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path() : exe.parent_path();
-}
+fs::path programDirectory() { return sys::programFile().parent_path(); }
 
 // The installation prefix of a program in PREFIX/games, PREFIX/bin or
 // PREFIX/libexec/vastaron; empty for any other place.
@@ -42,9 +46,9 @@ std::string findDataDirectory() {
 std::string findWindowProgram() {
   std::error_code ec;
   if (const fs::path here = programDirectory(); !here.empty()) {
-    if (fs::is_regular_file(here / "vastaron-window", ec)) return (here / "vastaron-window").string();
+    if (fs::is_regular_file(here / kWindowProgramName, ec)) return (here / kWindowProgramName).string();
     const fs::path prefix = installPrefix(here);
-    const fs::path installed = prefix / "libexec" / "vastaron" / "vastaron-window";
+    const fs::path installed = prefix / "libexec" / "vastaron" / kWindowProgramName;
     if (!prefix.empty() && fs::is_regular_file(installed, ec)) return installed.string();
   }
   return VASTARON_INSTALLED_WINDOW_PROGRAM;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "screen/system_calls.h"
+
 namespace vastaron {
 namespace {
 
@@ -74,10 +76,11 @@ bool writePagePng(const Page& page, const std::string& path, std::string& error)
 
 bool writeNewPagePng(const Page& page, const std::string& path, bool& existed, std::string& error) {
   existed = false;
-  std::FILE* file = std::fopen(path.c_str(), "wbx");  // x: fails when the file exists
+  int err = 0;
+  std::FILE* file = sys::createNewFile(path, err);  // fails when the file exists
   if (!file) {
-    existed = errno == EEXIST;
-    error = path + ": " + std::strerror(errno);
+    existed = err == EEXIST;
+    error = path + ": " + std::strerror(err);
     return false;
   }
   return writeTo(file, page, path, error);

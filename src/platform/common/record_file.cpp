@@ -115,7 +115,7 @@ std::string recordLine(std::uint64_t poll, const std::string& key) {
 }
 
 KeyRecorder::KeyRecorder(const std::string& path, std::uint64_t seed) : path_(path) {
-  file_ = std::fopen(path.c_str(), "w");
+  file_ = std::fopen(path.c_str(), "wb");  // the same bytes on every system
   if (!file_) throw RecordError(path + ": cannot be written: " + std::strerror(errno));
   if (std::fprintf(file_, "%s\nseed %llu\n", kRecordHeader, static_cast<unsigned long long>(seed)) < 0 ||
       std::fflush(file_) != 0) {

@@ -21,7 +21,11 @@ std::string screenshotStem(std::chrono::system_clock::time_point when) {
   const std::time_t seconds = system_clock::to_time_t(when);
   const auto millis = duration_cast<milliseconds>(when.time_since_epoch()).count() % 1000;
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &seconds);
+#else
   localtime_r(&seconds, &local);
+#endif
   char stem[64];
   const std::size_t n = std::strftime(stem, sizeof stem, "vastaron-%Y%m%d-%H%M%S", &local);
   std::snprintf(stem + n, sizeof stem - n, "-%03d", static_cast<int>(millis < 0 ? millis + 1000 : millis));

@@ -1,9 +1,7 @@
 // The settings file: read with Debian's inih, written by us in the same form.
 #include "platform/common/settings.h"
 
-#include <fcntl.h>
 #include <ini.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include <system_error>
 
 #include "platform/common/user_folders.h"
+#include "screen/system_calls.h"
 
 namespace vastaron {
 namespace {
@@ -134,17 +133,6 @@ std::string readSmallFile(const std::string& path, std::string& error) {
   return text.str();
 }
 
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 const char* scaleFilterName(ScaleFilter f) {
@@ -231,8 +219,8 @@ std::string settingsText(const Settings& s) {
 }
 
 std::string settingsPath() {
-  const std::string config = userConfigHome();
-  return config.empty() ? std::string() : config + "/vastaron/vastaron.ini";
+  const std::string folder = settingsFolder();
+  return folder.empty() ? std::string() : (std::filesystem::path(folder) / "vastaron.ini").string();
 }
 
 Settings loadSettings(const std::string& path, std::ostream& err) {
@@ -260,17 +248,25 @@ bool saveSettings(const std::string& path, const Settings& settings, std::string
     error = file.parent_path().string() + ": " + ec.message();
     return false;
   }
-  const std::string temp = path + ".new-" + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = temp + ": " + std::strerror(errno);
+  const fs::path temp = path + ".new-" + std::to_string(sys::processId());
+  fs::remove(temp, ec);  // one this process number left behind
+  int err = 0;
+  std::FILE* f = sys::createNewFile(temp, err);
+  if (!f) {
+    error = temp.string() + ": " + std::strerror(err);
     return false;
   }
-  const bool written = writeAll(fd, settingsText(settings)) && ::fsync(fd) == 0;
-  const int savedErrno = errno;
-  if (::close(fd) != 0 || !written || ::rename(temp.c_str(), path.c_str()) != 0) {
-    error = path + ": " + std::strerror(written ? errno : savedErrno);
-    ::unlink(temp.c_str());
+  const std::string text = settingsText(settings);
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  err = written ? sys::flushToDisk(f) : errno;
+  if (!written || err != 0) {
+    std::fclose(f);
+    fs::remove(temp, ec);
+  } else {
+    err = sys::closeAndReplace(f, temp, path);
+  }
+  if (!written || err != 0) {
+    error = path + ": " + std::strerror(err ? err : EIO);
     return false;
   }
   return true;

@@ -1,15 +1,13 @@
 // The player's folders.
 #include "platform/common/user_folders.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "screen/system_calls.h"
 #include "state/save_records.h"
 
 namespace vastaron {
@@ -17,17 +15,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
+// The XDG variables count only when they hold an absolute path.
 std::string absoluteVariable(const char* name) {
   const char* value = std::getenv(name);
-  return value && value[0] == '/' ? std::string(value) : std::string();
+  return value && fs::path(value).is_absolute() ? std::string(value) : std::string();
 }
 
 std::string underHome(const char* variable, const char* fallback) {
   const std::string set = absoluteVariable(variable);
   if (!set.empty()) return set;
   const std::string home = userHome();
-  return home.empty() ? std::string() : home + "/" + fallback;
+  return home.empty() ? std::string() : (fs::path(home) / fallback).string();
 }
+#endif
 
 bool isDirectory(const std::string& path) {
   std::error_code ec;
@@ -56,19 +57,34 @@ std::string userDirValue(const std::string& quoted, const std::string& home) {
 
 }  // namespace
 
-std::string userHome() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
-  return {};
+std::string userHome() { return sys::homeFolder().string(); }
+
+#ifdef _WIN32
+// Windows keeps a game's own files, its settings among them, in the roaming
+// application data folder, and pictures in the Pictures folder.
+std::string userConfigHome() { return sys::knownFolder(sys::KnownFolder::AppData).string(); }
+std::string userDataHome() { return userConfigHome(); }
+
+std::string gameDataFolder() {
+  const std::string data = userDataHome();
+  return data.empty() ? std::string() : (fs::path(data) / "Vastaron").string();
 }
 
+std::string settingsFolder() { return gameDataFolder(); }
+#else
 std::string userConfigHome() { return underHome("XDG_CONFIG_HOME", ".config"); }
 std::string userDataHome() { return underHome("XDG_DATA_HOME", ".local/share"); }
 
 std::string gameDataFolder() {
   const std::string data = userDataHome();
-  return data.empty() ? std::string() : data + "/vastaron";
+  return data.empty() ? std::string() : (fs::path(data) / "vastaron").string();
 }
+
+std::string settingsFolder() {
+  const std::string config = userConfigHome();
+  return config.empty() ? std::string() : (fs::path(config) / "vastaron").string();
+}
+#endif
 
 std::string picturesFolderFrom(const std::string& text, const std::string& home) {
   std::istringstream lines(text);
@@ -89,6 +105,10 @@ std::string picturesFolderFrom(const std::string& text, const std::string& home)
 }
 
 std::string userPicturesFolder() {
+#ifdef _WIN32
+  const std::string pictures = sys::knownFolder(sys::KnownFolder::Pictures).string();
+  return isDirectory(pictures) ? pictures : std::string();
+#else
   const std::string config = userConfigHome();
   if (config.empty()) return {};
   std::ifstream in(config + "/user-dirs.dirs");
@@ -97,6 +117,7 @@ std::string userPicturesFolder() {
   text << in.rdbuf();
   const std::string folder = picturesFolderFrom(text.str(), userHome());
   return isDirectory(folder) ? folder : std::string();
+#endif
 }
 
 std::vector<std::string> saveSlotsIn(const std::string& directory) {

@@ -12,15 +12,22 @@
 
 namespace vastaron {
 
-// $HOME, else the home folder of the user's password entry; "" when neither.
+// $HOME, else the home folder of the user's password entry; "" when neither
+// (on Windows %USERPROFILE%).
 std::string userHome();
-// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config ("" without a home).
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config ("" without a
+// home); on Windows the roaming application data folder.
 std::string userConfigHome();
-// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share; on Windows
+// the roaming application data folder.
 std::string userDataHome();
 
-// The game's own data folder: <data home>/vastaron ("" without a home).
+// The game's own data folder: <data home>/vastaron ("" without a home); on
+// Windows %APPDATA%\Vastaron.
 std::string gameDataFolder();
+// The settings file's folder: <config home>/vastaron; on Windows the game's
+// data folder.
+std::string settingsFolder();
 
 // The pictures folder named in the text of a user-dirs.dirs file
 // (XDG_PICTURES_DIR="$HOME/Pictures" or an absolute path); "" when the text

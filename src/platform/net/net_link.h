@@ -11,9 +11,12 @@
 namespace vastaron::net {
 
 struct LinkEvent {
-  enum class Kind { opened, line, closed } kind = Kind::line;
+  // unreachable: a client link that never opened could not reach the host
+  // (connection refused, no such host) and does not try again.
+  enum class Kind { opened, line, closed, unreachable } kind = Kind::line;
   int connection = 0;
-  std::string text;  // the line; for closed, why (may be empty)
+  std::string text;    // the line; for closed, why (may be empty)
+  std::string source;  // for opened on a host: the address limits count against (net_rules.h)
 };
 
 class Link {
@@ -29,6 +32,9 @@ class Link {
   virtual void wait(std::chrono::milliseconds most) = 0;
   // A client link: stop connecting again after a connection closes.
   virtual void stopReconnecting() {}
+  // A host link: the connection showed a valid greeting, and is no longer
+  // closed for not greeting in time nor counted as unknown.
+  virtual void admit(int /*connection*/) {}
 };
 
 }  // namespace vastaron::net

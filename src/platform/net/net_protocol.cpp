@@ -2,6 +2,7 @@
 #include "platform/net/net_protocol.h"
 
 #include <cctype>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -12,23 +13,47 @@ namespace vastaron::net {
 namespace {
 
 constexpr std::size_t kMaxVersionLength = 32;
+constexpr int kMaxProtocolNumber = 999'999;
 // No 0/O, 1/I/L, 2/Z, 5/S or 8/B: a code read aloud or copied by hand comes out right.
 constexpr std::string_view kCodeLetters = "ACDEFGHJKMNPQRTUVWXY34679";
+constexpr std::string_view kHexDigits = "0123456789abcdef";
 
 [[noreturn]] void bad(const std::string& what) { throw ProtocolError(what); }
 
-std::vector<std::string_view> splitWords(std::string_view line, std::size_t most) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at <= line.size() && words.size() + 1 < most) {
-    const std::size_t space = line.find(' ', at);
-    if (space == std::string_view::npos) break;
-    words.push_back(line.substr(at, space - at));
-    at = space + 1;
+// The fields of a line after its first word, read in turn. The last field of
+// some lines (a reason, a key) may hold blanks and takes the rest.
+class Fields {
+ public:
+  Fields(std::string_view head, std::string_view rest) : head_(head), rest_(rest), any_(!rest.empty()) {}
+
+  std::string_view next() {
+    if (!any_) missing();
+    const std::size_t space = rest_.find(' ');
+    const std::string_view field = rest_.substr(0, space);
+    if (space == std::string_view::npos) {
+      rest_ = {};
+      any_ = false;
+    } else {
+      rest_ = rest_.substr(space + 1);
+    }
+    return field;
   }
-  words.push_back(line.substr(at));
-  return words;
-}
+  std::string_view rest() {
+    if (!any_) missing();
+    any_ = false;
+    return rest_;
+  }
+  bool more() const { return any_; }
+  void end() const {
+    if (any_) bad("'" + std::string(head_) + "' has a field too many");
+  }
+
+ private:
+  [[noreturn]] void missing() const { bad("'" + std::string(head_) + "' lacks a field"); }
+
+  std::string_view head_, rest_;
+  bool any_;
+};
 
 bool printable(std::string_view text) {
   for (const char c : text)
@@ -36,19 +61,23 @@ bool printable(std::string_view text) {
   return true;
 }
 
-std::uint64_t number(std::string_view text, const char* what) {
-  if (text.empty() || text.size() > 15) bad(std::string("expected ") + what + ", not '" + std::string(text) + "'");
+// Decimal digits up to `most`; anything else, or more, is refused.
+std::uint64_t number(std::string_view text, const char* what, std::uint64_t most) {
+  const auto refuse = [&] { bad(std::string("expected ") + what + ", not '" + std::string(text.substr(0, 24)) + "'"); };
+  if (text.empty() || text.size() > std::numeric_limits<std::uint64_t>::digits10 + 1) refuse();
   std::uint64_t value = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') bad(std::string("expected ") + what + ", not '" + std::string(text) + "'");
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (c < '0' || c > '9') refuse();
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (most - digit) / 10) refuse();
+    value = value * 10 + digit;
   }
   return value;
 }
 
 std::uint64_t pollNumber(std::string_view text) {
-  const std::uint64_t poll = number(text, "a poll number");
-  if (poll == 0 || poll > kLastRecordedPoll) bad("poll " + std::string(text) + " is outside any game");
+  const std::uint64_t poll = number(text, "a poll number from 1 to 999999999999999", kLastRecordedPoll);
+  if (poll == 0) bad("polls count from 1");
   return poll;
 }
 
@@ -61,8 +90,7 @@ std::string version(std::string_view text) {
 }
 
 int protocolNumber(std::string_view text) {
-  if (text.size() > 6) bad("expected a protocol version");
-  return static_cast<int>(number(text, "a protocol version"));
+  return static_cast<int>(number(text, "a protocol version", kMaxProtocolNumber));
 }
 
 std::string reason(std::string_view text) {
@@ -70,14 +98,14 @@ std::string reason(std::string_view text) {
   return std::string(text);
 }
 
-void wordCount(const std::vector<std::string_view>& words, std::size_t n) {
-  if (words.size() != n) bad("'" + std::string(words[0]) + "' needs " + std::to_string(n - 1) + " fields");
+std::string secret(std::string_view text) {
+  if (!validSecret(text)) bad("a seat's secret is 32 lower-case hexadecimal digits");
+  return std::string(text);
 }
 
 std::string hex(std::uint64_t v) {
-  static const char* digits = "0123456789abcdef";
   std::string out(16, '0');
-  for (int i = 15; i >= 0; --i, v >>= 4) out[static_cast<std::size_t>(i)] = digits[v & 15];
+  for (int i = 15; i >= 0; --i, v >>= 4) out[static_cast<std::size_t>(i)] = kHexDigits[v & 15];
   return out;
 }
 
@@ -85,14 +113,9 @@ std::uint64_t parseHex(std::string_view text) {
   if (text.size() != 16) bad("expected 16 hexadecimal digits");
   std::uint64_t v = 0;
   for (const char c : text) {
-    int d;
-    if (c >= '0' && c <= '9')
-      d = c - '0';
-    else if (c >= 'a' && c <= 'f')
-      d = c - 'a' + 10;
-    else
-      bad("expected 16 hexadecimal digits");
-    v = v << 4 | static_cast<std::uint64_t>(d);
+    const std::size_t d = kHexDigits.find(c);
+    if (d == std::string_view::npos) bad("expected 16 hexadecimal digits");
+    v = v << 4 | d;
   }
   return v;
 }
@@ -116,70 +139,102 @@ std::string printablePart(const std::string& text) {
   return out;
 }
 
-}  // namespace
+// ---- one reader for each form of line
 
-Message parseLine(std::string_view line) {
+Message readHello(Fields& f) {
+  Hello h;
+  h.protocol = protocolNumber(f.next());
+  h.program = version(f.next());
+  const std::string_view wish = f.next();
+  if (wish == "join")
+    h.wish = Wish::join;
+  else if (wish == "watch")
+    h.wish = Wish::watch;
+  else
+    bad("expected join or watch, not '" + std::string(wish.substr(0, 24)) + "'");
+  const std::string_view code = f.next();
+  if (!validCode(code)) bad("a game code is 1 to 16 letters and digits");
+  h.code = normalCode(code);
+  if (f.more()) h.secret = secret(f.next());
+  f.end();
+  return h;
+}
+
+Message readWelcome(Fields& f) {
+  Welcome w;
+  w.protocol = protocolNumber(f.next());
+  w.program = version(f.next());
+  w.seed = number(f.next(), "a seed", std::numeric_limits<std::uint64_t>::max());
+  if (w.seed == 0) bad("a seed is from 1 up");
+  const std::string_view player = f.next();
+  if (player != "0" && player != "1" && player != "2") bad("a welcome is for player 1, 2 or a watcher (0)");
+  w.player = player[0] - '0';
+  const std::string_view history = f.next();
+  w.history = history == "0" ? 0 : pollNumber(history);
+  if (f.more()) w.secret = secret(f.next());
+  f.end();
+  return w;
+}
+
+Message readRefused(Fields& f) { return Refused{reason(f.rest())}; }
+Message readBye(Fields& f) { return Bye{reason(f.rest())}; }
+
+Message readKey(Fields& f) {
+  KeyLine k;
+  k.poll = pollNumber(f.next());
+  const std::string_view player = f.next();
+  if (player != "1" && player != "2") bad("a key's player is 1 or 2");
+  k.player = player[0] - '0';
+  k.key = keyFromText(f.rest());
+  return k;
+}
+
+Message readMark(Fields& f) {
+  Mark m{pollNumber(f.next())};
+  f.end();
+  return m;
+}
+
+Message readHash(Fields& f) {
+  Hash h;
+  h.poll = pollNumber(f.next());
+  h.value = parseHex(f.next());
+  f.end();
+  return h;
+}
+
+Message readDesync(Fields& f) {
+  Desync d{pollNumber(f.next())};
+  f.end();
+  return d;
+}
+
+struct LineForm {
+  std::string_view head;
+  Message (*read)(Fields&);
+};
+
+constexpr LineForm kForms[] = {
+    {"vastaron-net", readHello}, {"welcome", readWelcome}, {"refused", readRefused}, {"key", readKey},
+    {"mark", readMark},          {"hash", readHash},       {"desync", readDesync},   {"bye", readBye},
+};
+
+// A line as it may come off the wire: some text, not too long, printable.
+void checkText(std::string_view line) {
   if (line.empty()) bad("an empty line");
   if (line.size() > kMaxLineBytes) bad("a line longer than " + std::to_string(kMaxLineBytes) + " bytes");
   if (!printable(line)) bad("a line with bytes that are not printable text");
-  const std::string_view head = line.substr(0, line.find(' '));
-  // Reasons and keys may hold blanks: they are the last field and take the rest.
-  if (head == "refused" || head == "bye") {
-    const auto words = splitWords(line, 2);
-    wordCount(words, 2);
-    if (head == "refused") return Refused{reason(words[1])};
-    return Bye{reason(words[1])};
-  }
-  if (head == "key") {
-    const auto words = splitWords(line, 4);
-    wordCount(words, 4);
-    KeyLine k;
-    k.poll = pollNumber(words[1]);
-    if (words[2] != "1" && words[2] != "2") bad("a key's player is 1 or 2");
-    k.player = words[2][0] - '0';
-    k.key = keyFromText(words[3]);
-    return k;
-  }
-  const auto words = splitWords(line, 8);
-  if (head == "vastaron-net") {
-    wordCount(words, 5);
-    Hello h;
-    h.protocol = protocolNumber(words[1]);
-    h.program = version(words[2]);
-    if (words[3] == "join")
-      h.wish = Wish::join;
-    else if (words[3] == "watch")
-      h.wish = Wish::watch;
-    else
-      bad("expected join or watch, not '" + std::string(words[3]) + "'");
-    if (!validCode(words[4])) bad("a game code is 1 to 16 letters and digits");
-    h.code = normalCode(words[4]);
-    return h;
-  }
-  if (head == "welcome") {
-    wordCount(words, 6);
-    Welcome w;
-    w.protocol = protocolNumber(words[1]);
-    w.program = version(words[2]);
-    w.seed = number(words[3], "a seed");
-    if (w.seed == 0) bad("a seed is from 1 up");
-    if (words[4] != "0" && words[4] != "2") bad("a welcome is for player 2 or a watcher (0)");
-    w.player = words[4][0] - '0';
-    w.history = words[5] == "0" ? 0 : pollNumber(words[5]);
-    return w;
-  }
-  if (head == "mark") {
-    wordCount(words, 2);
-    return Mark{pollNumber(words[1])};
-  }
-  if (head == "hash") {
-    wordCount(words, 3);
-    return Hash{pollNumber(words[1]), parseHex(words[2])};
-  }
-  if (head == "desync") {
-    wordCount(words, 2);
-    return Desync{pollNumber(words[1])};
-  }
+}
+
+}  // namespace
+
+Message parseLine(std::string_view line) {
+  checkText(line);
+  const std::size_t space = line.find(' ');
+  const std::string_view head = line.substr(0, space);
+  Fields fields(head, space == std::string_view::npos ? std::string_view() : line.substr(space + 1));
+  for (const LineForm& form : kForms)
+    if (form.head == head) return form.read(fields);
   bad("unknown line '" + std::string(head.substr(0, 24)) + "'");
 }
 
@@ -187,11 +242,11 @@ std::string formatLine(const Message& message) {
   struct Format {
     std::string operator()(const Hello& h) const {
       return "vastaron-net " + std::to_string(h.protocol) + " " + h.program + " " +
-             (h.wish == Wish::join ? "join " : "watch ") + h.code;
+             (h.wish == Wish::join ? "join " : "watch ") + h.code + (h.secret.empty() ? "" : " " + h.secret);
     }
     std::string operator()(const Welcome& w) const {
       return "welcome " + std::to_string(w.protocol) + " " + w.program + " " + std::to_string(w.seed) + " " +
-             std::to_string(w.player) + " " + std::to_string(w.history);
+             std::to_string(w.player) + " " + std::to_string(w.history) + (w.secret.empty() ? "" : " " + w.secret);
     }
     std::string operator()(const Refused& r) const { return "refused " + printablePart(r.reason); }
     std::string operator()(const KeyLine& k) const {
@@ -212,6 +267,8 @@ bool validCode(std::string_view code) {
   return true;
 }
 
+bool validChosenCode(std::string_view code) { return validCode(code) && code.size() >= kMinChosenCodeLength; }
+
 std::string normalCode(std::string_view code) {
   std::string out(code);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -222,8 +279,40 @@ std::string randomCode() {
   std::random_device device;
   std::uniform_int_distribution<std::size_t> pick(0, kCodeLetters.size() - 1);
   std::string code;
-  for (int i = 0; i < 6; ++i) code += kCodeLetters[pick(device)];
+  for (std::size_t i = 0; i < kRandomCodeLength; ++i) code += kCodeLetters[pick(device)];
   return code;
+}
+
+std::uint64_t randomCodeCount() {
+  std::uint64_t n = 1;
+  for (std::size_t i = 0; i < kRandomCodeLength; ++i) n *= kCodeLetters.size();
+  return n;
+}
+
+bool validSecret(std::string_view secret) {
+  if (secret.size() != kSecretDigits) return false;
+  for (const char c : secret)
+    if (kHexDigits.find(c) == std::string_view::npos) return false;
+  return true;
+}
+
+std::string randomSecret() {
+  // std::random_device reads the system's random source (getrandom or
+  // /dev/urandom on Linux): 32 bits a call, four calls for 128.
+  std::random_device device;
+  std::string out;
+  for (int word = 0; word < 4; ++word) {
+    std::uint32_t bits = device();
+    for (int i = 0; i < 8; ++i, bits >>= 4) out += kHexDigits[bits & 15];
+  }
+  return out;
+}
+
+bool sameSecret(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char differ = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differ |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return differ == 0;
 }
 
 bool parsePort(std::string_view text, std::uint16_t& port) {

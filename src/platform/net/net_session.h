@@ -11,6 +11,16 @@
 // save menu, the overview after a restore). The F1 box belongs to whoever
 // typed F1, that is the player whose turn it is. A watcher never types.
 //
+// A session passes through these states (SessionState): connecting (a host
+// before player 2 first came, a client before its welcome), catching up (a
+// client following the host's journal up to the welcome's history), playing,
+// waiting for its peer (whose connection dropped), and ended (the peer said
+// goodbye or was given up on). The host's side (net_host_side.cpp) keeps the
+// seats and refuses strangers by the rules of net_rules.h; a client's side
+// (net_client_side.cpp) greets and follows its welcome; the lockstep itself
+// (net_lockstep.cpp) and the agreement of the two games (net_agreement.cpp)
+// are the same on every side.
+//
 // It is one more key source of the journal (and one of its listeners); the
 // game does not know it exists. Everything it reads from the network is
 // checked: a line that is not right ends that connection, and the game goes
@@ -22,6 +32,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,10 +41,13 @@
 #include "platform/common/program_loop.h"
 #include "platform/net/net_link.h"
 #include "platform/net/net_protocol.h"
+#include "platform/net/net_rules.h"
 
 namespace vastaron::net {
 
 enum class Side { host, joiner, watcher };
+
+enum class SessionState { connecting, catchingUp, playing, waitingForPeer, ended };
 
 struct SessionSettings {
   Side side = Side::host;
@@ -48,6 +62,13 @@ struct SessionSettings {
   // in its window waits for player 2 to come back.
   bool endWhenPeerLeaves = true;
   std::string address;  // the host's: where to join, as it is printed
+  // The host's: how many may watch at once.
+  std::size_t maxWatchers = kDefaultMaxWatchers;
+  // A joiner's: the secret of its seat from an earlier run ("" for none), and
+  // where a new one is kept (the data folder, the page's storage). The secret
+  // is never told in what the player sees.
+  std::string secret;
+  std::function<void(const std::string& secret)> keepSecret;
 };
 
 // The two machines no longer agree about the game, or the other side said so.
@@ -58,6 +79,10 @@ struct Disagreement : std::runtime_error {
 // Takes each line a player should see ("vastaron: ..."), without its line
 // end; the program prints it at once.
 using Teller = std::function<void(const std::string& line)>;
+
+// Who hears a line the host sends: player 2 and every watcher, or the
+// watchers alone (a key that came from player 2, who has it already).
+enum class Audience { everyone, watchersOnly };
 
 class NetSession : public KeySource, public KeyListener {
  public:
@@ -83,6 +108,7 @@ class NetSession : public KeySource, public KeyListener {
   bool awaitWelcome(std::chrono::milliseconds most, std::string& problem);
   // The game's first seed: the host's own, or the one its welcome gave.
   std::uint64_t seed() const { return settings_.seed; }
+  SessionState state() const { return state_; }
 
   // The program, keeping track of the game that is running (a restart makes
   // a new one).
@@ -91,7 +117,7 @@ class NetSession : public KeySource, public KeyListener {
   // that it went.
   void finish(const std::string& reason);
   // The game ended because the other side had gone.
-  bool peerLeft() const { return peerLeft_; }
+  bool peerLeft() const { return state_ == SessionState::ended; }
 
   void keysAt(const JournalPoll& p, std::vector<std::string>& out) override;
   std::uint64_t nextKeyDue(const JournalPoll& p) const override;
@@ -100,40 +126,55 @@ class NetSession : public KeySource, public KeyListener {
   void keyDelivered(std::uint64_t poll, const std::string& key) override;
 
  private:
+  // A connection of the host's.
   struct Peer {
-    bool greeted = false;  // its first line was taken
-    bool player = false;   // player 2 (else a watcher)
-    std::chrono::steady_clock::time_point opened;
+    enum class Kind { unknown, player, watcher } kind = Kind::unknown;
+    std::string source;
+    Clock::time_point opened;
   };
 
   int me() const;  // 1 the host, 2 the joiner, 0 a watcher
   int remotePlayer() const { return settings_.side == Side::host ? 2 : 1; }
   bool typistAt(std::uint64_t poll) const;
   bool connectedToPeer() const;
+  void enter(SessionState state);
 
+  // The network's events.
   void pump();
+  // net_host_side.cpp
   void hostEvent(const LinkEvent& e);
-  void clientEvent(const LinkEvent& e);
   void greet(int connection, Peer& peer, const std::string& line);
-  void refuse(int connection, const std::string& reason);
+  void refuse(int connection, std::string_view reason, const std::string& logged);
+  void welcome(int connection, Peer& peer, const std::string& secret);
+  std::size_t watcherCount() const;
+  // net_client_side.cpp
+  void clientEvent(const LinkEvent& e);
+  void sendHello(int connection);
+  void answerHello(int connection, const Message& m);
   void welcomed(const Welcome& w);
+  // net_lockstep.cpp
   void fromPeer(int connection, const Message& m);
   void takeKey(int connection, const KeyLine& k);
   void takeMark(int connection, const Mark& m);
-  void takeHash(const Hash& h);
+  void resendAfterCatchingUp();
+  bool reachable(int connection, std::uint64_t poll);
   void dropPeer(int connection, const std::string& why);
   void peerGone(const std::string& why);
-
-  void sendToPeers(const std::string& line, bool watchersToo);
+  void sendToPeers(const std::string& line, Audience audience);
   void sendProgress(const JournalPoll& p);
   void sendMark(std::uint64_t poll);
+  void typeHere(const JournalPoll& p, std::vector<std::string>& out);
+  void followPeer(const JournalPoll& p, std::vector<std::string>& out);
+  // net_agreement.cpp
+  void takeHash(const Hash& h);
   void checkTurn(std::uint64_t poll);
   [[noreturn]] void disagree(std::uint64_t poll, bool foundHere);
   std::string writeRecord() const;
+  // Waiting.
   void waitForPeer(const JournalPoll& p);
   void waitForJoiner();
   void idle();
-  bool waitedLongerThanAllowed(std::chrono::steady_clock::time_point since) const;
+  bool waitedLongerThanAllowed(Clock::time_point since) const;
   void say(const std::string& text);
   void setStatusText(const std::string& text);
 
@@ -146,33 +187,35 @@ class NetSession : public KeySource, public KeyListener {
   std::function<void(const std::string&)> status_;
   std::string statusText_;
 
-  // The host's connections; a joiner's or watcher's one connection.
+  SessionState state_ = SessionState::connecting;
+  std::chrono::steady_clock::time_point missingSince_;  // waitingForPeer: since when
+  std::optional<std::string> peerBye_;                  // the peer said goodbye, why
+
+  // The host's connections and its seat for player 2; a client's one
+  // connection to its host.
   std::map<int, Peer> peers_;
-  int playerConnection_ = 0;  // the host's player 2, or a client's host
-  bool everJoined_ = false;
-  bool welcomedNow_ = false;  // a client: this connection's welcome came
-  bool everWelcomed_ = false;
+  Seat seat_;
+  GuessBackoff guesses_;
+  int peerConnection_ = 0;  // the host's player 2 (0 while away), or a client's host
+  int welcomes_ = 0;        // a client: welcomes it got, over every connection
   std::string refusedReason_, lastProblem_;
-  bool byeCame_ = false;  // the peer said goodbye
-  bool peerMissing_ = false;
-  std::chrono::steady_clock::time_point missingSince_;
-  bool peerLeft_ = false;
+  bool unreachable_ = false;  // a client's link never reached the host and gave up
 
   // The journal as this side knows it.
   std::uint64_t completed_ = 0;   // the last poll the game is done with
   std::uint64_t known_ = 0;       // every key the peer typed up to this poll is here
+  PollReach reach_;               // how far the peer's game may have got
   std::deque<KeyLine> pending_;   // the peer's keys, not yet reached
   std::vector<KeyLine> history_;  // every key the game got, who typed it
   std::deque<int> handedOut_;     // players of the peer's keys just given to the journal
   std::uint64_t replayEnd_ = 0;   // a client follows the host's journal up to here, whoever typed
   std::uint64_t resyncFrom_ = 0;  // a client's last poll at its welcome
   std::size_t verifyAt_ = 0;      // the next key of history_ the host's journal must repeat
-  bool awaitingHistoryMark_ = false;
-  std::size_t scriptSkip_ = 0;  // script keys the game already got from this side
+  std::size_t scriptSkip_ = 0;    // script keys the game already got from this side
 
   std::uint64_t lastMarkSent_ = 0;
   std::uint64_t lastKeyPoll_ = 0;
-  bool markedWait_ = false;
+  bool markedWait_ = false;  // this wait's mark is sent
   std::chrono::steady_clock::time_point lastSent_;
   unsigned pollsSinceClock_ = 0;
 

@@ -4,212 +4,103 @@
 // for a moment, and not at all while nothing came).
 #include "platform/net/websocket_link.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <map>
-#include <mutex>
-#include <optional>
 #include <stdexcept>
-#include <thread>
-#include <utility>  // before Asio 1.74, whose awaitable.hpp needs std::exchange in C++20
-
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
 
 #include "platform/net/net_protocol.h"
+#include "platform/net/websocket_parts.h"
 
 namespace vastaron::net {
 namespace {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-using error_code = boost::system::error_code;
-
-constexpr std::size_t kMaxConnections = 32;
 // Lines that came and were not taken yet; a connection that floods past it
 // is closed.
 constexpr std::size_t kMaxQueuedEvents = 1u << 16;
+// Connections of every kind at once: the unknown ones, the watchers, the
+// players, and room to spare, within a process's usual 1024 files.
+constexpr std::size_t kMaxConnections = kMaxUnknown + kMostWatchers;
 constexpr auto kRetryAfter = std::chrono::seconds(1);
-constexpr auto kConnectTimeout = std::chrono::seconds(5);
+constexpr auto kSweepEvery = std::chrono::milliseconds(250);
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
 std::string describe(const error_code& ec) {
   if (ec == websocket::error::message_too_big) return "a line longer than " + std::to_string(kMaxLineBytes) + " bytes";
   if (ec == websocket::error::closed || ec == asio::error::eof) return "the other side closed the connection";
+  if (ec == asio::error::connection_refused) return "connection refused (is a game hosted there?)";
+  if (ec == asio::error::host_not_found || ec == asio::error::host_not_found_try_again) return "no such host";
+  if (ec == beast::error::timeout) return "no answer in time";
   return ec.message();
 }
 
 }  // namespace
 
-struct Connection;
+std::string sourceOf(const asio::ip::address& address) {
+  if (address.is_v4()) return address.to_string();
+  const auto v6 = address.to_v6();
+  if (v6.is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
+  auto bytes = v6.to_bytes();
+  for (std::size_t i = 8; i < bytes.size(); ++i) bytes[i] = 0;
+  return asio::ip::address_v6(bytes).to_string() + "/64";
+}
 
-struct WebSocketLink::Impl {
-  asio::io_context io;
-  asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
-  std::thread thread;
-
-  std::mutex mutex;
-  std::condition_variable arrived;
-  std::deque<LinkEvent> events;
-  std::atomic<bool> pending{false};
-
-  std::map<int, std::shared_ptr<Connection>> connections;  // the link's thread only
-  int nextId = 1;
-  std::optional<tcp::acceptor> acceptor;
-  std::uint16_t listenPort = 0;
-
-  bool client = false;
-  std::string host;
-  std::uint16_t port = 0;
-  std::atomic<bool> reconnect{true};
-  std::optional<asio::steady_timer> retry;
-
-  // Returns false when the queue is full.
-  bool push(LinkEvent e) {
-    {
-      std::lock_guard lock(mutex);
-      if (e.kind == LinkEvent::Kind::line && events.size() >= kMaxQueuedEvents) return false;
-      events.push_back(std::move(e));
-      pending.store(true, std::memory_order_release);
-    }
-    arrived.notify_all();
-    return true;
+bool WebSocketLink::Impl::push(LinkEvent e) {
+  {
+    std::lock_guard lock(mutex);
+    if (e.kind == LinkEvent::Kind::line && events.size() >= kMaxQueuedEvents) return false;
+    events.push_back(std::move(e));
+    pending.store(true, std::memory_order_release);
   }
-
-  void accept();
-  void dial();
-  void dialLater();
-};
-
-struct Connection : std::enable_shared_from_this<Connection> {
-  Connection(WebSocketLink::Impl& l, int i, tcp::socket socket) : link(l), id(i), ws(std::move(socket)) { setUp(); }
-  Connection(WebSocketLink::Impl& l, int i) : link(l), id(i), ws(asio::make_strand(l.io)) { setUp(); }
-
-  WebSocketLink::Impl& link;
-  int id;
-  websocket::stream<beast::tcp_stream> ws;
-  beast::flat_buffer buffer;
-  std::deque<std::string> out;
-  bool writing = false, closing = false, open = false, gone = false;
-
-  void setUp() {
-    ws.read_message_max(kMaxLineBytes);
-    ws.auto_fragment(false);
-  }
-
-  void serve() {
-    ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-    ws.async_accept([self = shared_from_this()](error_code ec) {
-      if (ec) return self->finish(ec);
-      self->opened();
-    });
-  }
-
-  void dial(const tcp::resolver::results_type& addresses) {
-    beast::get_lowest_layer(ws).expires_after(kConnectTimeout);
-    beast::get_lowest_layer(ws).async_connect(addresses, [self = shared_from_this()](error_code ec,
-                                                                                     const tcp::endpoint&) {
-      if (ec) return self->finish(ec);
-      beast::get_lowest_layer(self->ws).expires_never();
-      self->ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
-      self->ws.async_handshake(self->link.host + ":" + std::to_string(self->link.port), "/", [self](error_code ec2) {
-        if (ec2) return self->finish(ec2);
-        self->opened();
-      });
-    });
-  }
-
-  void opened() {
-    open = true;
-    link.push({LinkEvent::Kind::opened, id, {}});
-    read();
-    if (!out.empty() && !writing) writeNext();
-  }
-
-  void read() {
-    ws.async_read(buffer, [self = shared_from_this()](error_code ec, std::size_t) {
-      if (ec) return self->finish(ec);
-      std::string text = beast::buffers_to_string(self->buffer.data());
-      self->buffer.consume(self->buffer.size());
-      // A binary message is never a line: the game side refuses its bytes.
-      if (!self->ws.got_text()) text = "\x01";
-      if (!self->link.push({LinkEvent::Kind::line, self->id, std::move(text)})) {
-        self->closeWith("sent more than can be taken in at once");
-        return;
-      }
-      self->read();
-    });
-  }
-
-  void send(std::string line) {
-    if (gone || closing) return;
-    out.push_back(std::move(line));
-    if (open && !writing) writeNext();
-  }
-
-  void writeNext() {
-    if (out.empty()) {
-      writing = false;
-      if (closing) closeNow();
-      return;
-    }
-    writing = true;
-    ws.text(true);
-    ws.async_write(asio::buffer(out.front()), [self = shared_from_this()](error_code ec, std::size_t) {
-      if (ec) return self->finish(ec);
-      self->out.pop_front();
-      self->writeNext();
-    });
-  }
-
-  void close() {
-    if (gone || closing) return;
-    closing = true;
-    if (!open) return finish({});
-    if (!writing) closeNow();
-  }
-
-  void closeWith(const std::string& why) {
-    reason = why;
-    close();
-  }
-
-  void closeNow() {
-    ws.async_close(websocket::close_code::normal, [self = shared_from_this()](error_code ec) { self->finish(ec); });
-  }
-
-  void finish(const error_code& ec) {
-    if (gone) return;
-    gone = true;
-    error_code ignored;
-    beast::get_lowest_layer(ws).socket().close(ignored);
-    if (reason.empty() && ec) reason = describe(ec);
-    link.push({LinkEvent::Kind::closed, id, reason});
-    link.connections.erase(id);
-    if (link.client) link.dialLater();
-  }
-
-  std::string reason;
-};
+  arrived.notify_all();
+  return true;
+}
 
 void WebSocketLink::Impl::accept() {
   acceptor->async_accept(asio::make_strand(io), [this](error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted) return;
     if (!ec) {
-      if (connections.size() >= kMaxConnections) {
-        error_code ignored;
-        socket.close(ignored);
-      } else {
-        const int id = nextId++;
-        auto c = std::make_shared<Connection>(*this, id, std::move(socket));
-        connections[id] = c;
-        c->serve();
-      }
+      take(std::move(socket));
+      return accept();
     }
-    accept();
+    // Out of files or memory for the moment: the connections that are there
+    // go on, and taking new ones waits a little instead of spinning.
+    acceptPause->expires_after(kAcceptPause);
+    acceptPause->async_wait([this](error_code waited) {
+      if (!waited) accept();
+    });
+  });
+}
+
+// A new connection passes the doorway or is closed at once; one that waited
+// longest may be closed to make room for it.
+void WebSocketLink::Impl::take(tcp::socket socket) {
+  error_code ec;
+  const auto remote = socket.remote_endpoint(ec);
+  int makeRoom = 0;
+  const int id = nextId++;
+  const std::string source = ec ? std::string("?") : sourceOf(remote.address());
+  if (ec || connections.size() >= kMaxConnections || !doorway.arrive(id, source, Clock::now(), makeRoom)) {
+    socket.close(ec);
+    return;
+  }
+  if (makeRoom)
+    if (auto it = connections.find(makeRoom); it != connections.end()) it->second->closeWith("no greeting came");
+  auto c = std::make_shared<Connection>(*this, id, std::move(socket));
+  c->source = source;
+  connections[id] = c;
+  c->serve();
+}
+
+void WebSocketLink::Impl::sweepDoorway() {
+  sweep->expires_after(kSweepEvery);
+  sweep->async_wait([this](error_code ec) {
+    if (ec) return;
+    for (const int id : doorway.overdue(Clock::now())) {
+      const auto it = connections.find(id);
+      if (it == connections.end()) continue;
+      // Told the same as any refusal before the code is known.
+      it->second->send(formatLine(Refused{std::string(kRefusedUnknown)}));
+      it->second->closeWith("no greeting came");
+    }
+    sweepDoorway();
   });
 }
 
@@ -233,14 +124,28 @@ void WebSocketLink::Impl::dialLater() {
   });
 }
 
+void WebSocketLink::Impl::closed(Connection& c, const error_code& ec) {
+  if (c.reason.empty() && ec) c.reason = describe(ec);
+  doorway.leave(c.id);
+  // A client that never reached the host gives up at once: trying again
+  // every second is for a link that was up and dropped.
+  const bool unreachable = client && !everOpen;
+  if (unreachable) reconnect.store(false);
+  push({unreachable ? LinkEvent::Kind::unreachable : LinkEvent::Kind::closed, c.id, c.reason, {}});
+  const auto keep = c.shared_from_this();
+  connections.erase(c.id);
+  if (client) dialLater();
+}
+
 WebSocketLink::WebSocketLink(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
   impl_->thread = std::thread([this] { impl_->io.run(); });
 }
 
 WebSocketLink::~WebSocketLink() { shutdown(std::chrono::milliseconds(500)); }
 
-std::unique_ptr<WebSocketLink> WebSocketLink::listen(std::uint16_t port) {
+std::unique_ptr<WebSocketLink> WebSocketLink::listen(std::uint16_t port, std::vector<std::string> origins) {
   auto impl = std::make_unique<Impl>();
+  impl->origins = std::move(origins);
   error_code ec;
   // Both IPv6 and IPv4 where the machine allows one socket for both.
   for (const tcp protocol : {tcp::v6(), tcp::v4()}) {
@@ -256,7 +161,10 @@ std::unique_ptr<WebSocketLink> WebSocketLink::listen(std::uint16_t port) {
   }
   if (ec) throw std::runtime_error("cannot take connections on port " + std::to_string(port) + ": " + ec.message());
   impl->listenPort = impl->acceptor->local_endpoint().port();
+  impl->sweep.emplace(impl->io);
+  impl->acceptPause.emplace(impl->io);
   impl->accept();
+  impl->sweepDoorway();
   return std::unique_ptr<WebSocketLink>(new WebSocketLink(std::move(impl)));
 }
 
@@ -280,6 +188,8 @@ void WebSocketLink::shutdown(std::chrono::milliseconds most) {
   asio::post(impl->io, [impl] {
     if (impl->acceptor) impl->acceptor->close();
     if (impl->retry) impl->retry->cancel();
+    if (impl->sweep) impl->sweep->cancel();
+    if (impl->acceptPause) impl->acceptPause->cancel();
     auto all = impl->connections;
     for (auto& [id, c] : all) c->close();
   });
@@ -307,6 +217,11 @@ void WebSocketLink::close(int connection) {
   });
 }
 
+void WebSocketLink::admit(int connection) {
+  Impl* impl = impl_.get();
+  asio::post(impl->io, [impl, connection] { impl->doorway.leave(connection); });
+}
+
 void WebSocketLink::take(std::vector<LinkEvent>& out) {
   if (!impl_->pending.load(std::memory_order_acquire)) return;
   std::lock_guard lock(impl_->mutex);
@@ -321,5 +236,32 @@ void WebSocketLink::wait(std::chrono::milliseconds most) {
 }
 
 void WebSocketLink::stopReconnecting() { impl_->reconnect.store(false); }
+
+std::vector<std::string> interfaceAddresses() {
+  // A datagram socket "connected" to an address out on the internet is given
+  // the address the machine would send from; no packet is sent.
+  std::vector<std::string> found;
+  asio::io_context io;
+  for (const char* far : {"192.0.2.1", "2001:db8::1"}) {
+    error_code ec;
+    asio::ip::udp::socket probe(io);
+    const asio::ip::udp::endpoint there(asio::ip::make_address(far, ec), 9);
+    if (ec) continue;
+    probe.open(there.protocol(), ec);
+    if (!ec) probe.connect(there, ec);
+    if (ec) continue;
+    const auto here = probe.local_endpoint(ec).address();
+    if (!ec && !here.is_loopback() && !here.is_unspecified()) found.push_back(here.to_string());
+  }
+  // And whatever the machine's name resolves to.
+  error_code ec;
+  tcp::resolver resolver(io);
+  for (const auto& entry : resolver.resolve(asio::ip::host_name(ec), "", ec)) {
+    const auto a = entry.endpoint().address();
+    const std::string text = a.to_string();
+    if (!a.is_loopback() && std::find(found.begin(), found.end(), text) == found.end()) found.push_back(text);
+  }
+  return found;
+}
 
 }  // namespace vastaron::net

@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #ifdef VASTARON_HAVE_X11
 #include <X11/Xlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #endif
 
 namespace vastaron {
 namespace {
 
+#ifdef VASTARON_HAVE_X11
 bool canOpen(const char* path) { return ::access(path, R_OK | W_OK) == 0; }
 
 bool gpuDeviceThere() {
@@ -26,7 +26,6 @@ bool gpuDeviceThere() {
   return canOpen("/dev/nvidiactl") && canOpen("/dev/nvidia0");
 }
 
-#ifdef VASTARON_HAVE_X11
 void askXServer(DisplayFacts& facts) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
@@ -46,7 +45,9 @@ void askXServer(DisplayFacts& facts) {
   XCloseDisplay(display);
 }
 #else
-// Built without Xlib: nothing can be asked, and SDL's renderer decides.
+// Built without Xlib (on Windows, say): nothing can be asked, and SDL's
+// renderer decides.
+bool gpuDeviceThere() { return false; }
 void askXServer(DisplayFacts& facts) { facts.x11 = false; }
 #endif
 

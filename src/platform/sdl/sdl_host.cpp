@@ -7,7 +7,9 @@
 #include <cstring>
 #include <iostream>
 
+#ifdef VASTARON_HAVE_X11
 #include <poll.h>
+#endif
 
 #include "platform/common/key_sources.h"
 #include "screen/program_end.h"
@@ -24,7 +26,7 @@ SdlHost::SdlHost(Screen& screen, KeyJournal& journal, SdlHostOptions options)
     : screen_(screen), journal_(journal), options_(std::move(options)) {
   const char* ready = std::getenv("VASTARON_READY");
   announceReady_ = ready && std::strcmp(ready, "1") == 0;
-  if (const char* log = std::getenv("VASTARON_KEYLOG"); log && *log) keyLog_.file = std::fopen(log, "a");
+  if (const char* log = std::getenv("VASTARON_KEYLOG"); log && *log) keyLog_.file = std::fopen(log, "ab");
   if (keyLog_.file) journal_.addListener(keyLog_);
   openWindow();
   audioAvailable_ = options_.audio;
@@ -94,6 +96,23 @@ void SdlHost::KeyLog::keyDelivered(std::uint64_t, const std::string& key) {
   std::fflush(file);
 }
 
+namespace {
+
+// True once the display connection has something to read, false when the
+// timeout went by first. Only an X11 window has such a connection.
+bool displayReadable(int fd, int timeout) {
+#ifdef VASTARON_HAVE_X11
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, timeout) != 0;
+#else
+  (void)fd;
+  (void)timeout;
+  return true;
+#endif
+}
+
+}  // namespace
+
 // On X11 the wait is a poll of the display connection itself: SDL's own wait
 // pumps its event sources several times per wake, which at one wake a frame is
 // most of a waiting game's cost. Events Xlib may already have read off the
@@ -104,10 +123,9 @@ void SdlHost::waitUntil(std::uint64_t deadline) {
   const int timeout = deadline > now ? static_cast<int>(deadline - now) : 0;
   if (now >= lastPump_ + kPumpEveryMs) pumpNeeded_ = true;
   SDL_Event e;
-  if (displayFd_ >= 0 && !pumpNeeded_) {
-    pollfd p{displayFd_, POLLIN, 0};
-    if (::poll(&p, 1, timeout) == 0) return;
-  } else if (displayFd_ < 0) {
+  if (displayFd_ >= 0) {
+    if (!pumpNeeded_ && !displayReadable(displayFd_, timeout)) return;
+  } else {
     if (SDL_WaitEventTimeout(&e, timeout)) handleEvent(e);
   }
   pumpNeeded_ = false;

@@ -84,6 +84,9 @@ void SdlHost::handleKeyDown(const SDL_KeyboardEvent& key) {
     if (!key.repeat) takeScreenshot();
     return;
   }
+  // Alt+F4 closes the window (on Windows the system closes it after this key
+  // comes through); it is not the volume key.
+  if (alt && sc == SDL_SCANCODE_F4) return;
   // The window's sound keys; the game does not use F3 to F5.
   if (sc == SDL_SCANCODE_F3) {
     if (!key.repeat) toggleMute();

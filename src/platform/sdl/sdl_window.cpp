@@ -97,10 +97,13 @@ void SdlHost::openWindow() {
     openRenderer(0);
   }
   SDL_StartTextInput();
+  // Only an X11 window has a display connection to wait on.
+#ifdef VASTARON_HAVE_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
     displayFd_ = ConnectionNumber(info.info.x11.display);
+#endif
 }
 
 // The window's own pixels, drawn by the CPU and sent to the display (by shared

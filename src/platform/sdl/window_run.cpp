@@ -15,6 +15,7 @@
 #include "platform/common/key_sources.h"
 #include "platform/common/run_outputs.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/window_message.h"
 
 namespace vastaron {
 namespace {
@@ -114,6 +115,9 @@ int runWindowUnguarded(const WindowSettings& settings, const ProgramFunction& pr
     if (!runGamesReporting(*screen, paths, seed, played, outcome, err)) result = kExitFailure;
     computer.attach(nullptr);
     if (network) network->finish(result != kExitOk ? "failed" : endReason(outcome.reason));
+    // The game ended because the other machine left it: said over the
+    // window before it closes, as the title only flashes by.
+    if (network && network->peerLeft()) showWindowMessage("The other machine has left the game; this one ends too.");
     screen->setHost(nullptr);
     if (replayKeys && replayKeys->keysLeft() > 0)
       err << "vastaron: the game ended with " << replayKeys->keysLeft() << " recorded keys not played\n";

@@ -72,7 +72,11 @@ void BrowserLink::dial() {
   if (socket <= 0) {
     socket_ = 0;
     retryAt_ = emscripten_get_now() + kRetryAfterMs;
-    push({LinkEvent::Kind::closed, connection_, "the browser cannot open " + url_});
+    reconnect_ = everOpen_;
+    push({everOpen_ ? LinkEvent::Kind::closed : LinkEvent::Kind::unreachable,
+          connection_,
+          "the browser cannot open " + url_,
+          {}});
     return;
   }
   socket_ = socket;
@@ -93,7 +97,8 @@ void BrowserLink::push(LinkEvent e) {
 void BrowserLink::opened(int socket) {
   if (socket != socket_) return;
   open_ = true;
-  push({LinkEvent::Kind::opened, connection_, {}});
+  everOpen_ = true;
+  push({LinkEvent::Kind::opened, connection_, {}, {}});
   for (const std::string& line : unsent_) emscripten_websocket_send_utf8_text(socket_, line.c_str());
   unsent_.clear();
   if (closing_) emscripten_websocket_close(socket_, 1000, nullptr);
@@ -107,7 +112,7 @@ void BrowserLink::message(int socket, const std::uint8_t* data, std::uint32_t si
   if (events_.size() >= kMaxQueuedEvents) return closeWith("sent more than can be taken in at once");
   // A binary message is never a line: the game side refuses its bytes.
   std::string line = text ? std::string(reinterpret_cast<const char*>(data), size) : std::string("\x01");
-  push({LinkEvent::Kind::line, connection_, std::move(line)});
+  push({LinkEvent::Kind::line, connection_, std::move(line), {}});
 }
 
 void BrowserLink::closed(int socket, const std::string& reason) {
@@ -116,7 +121,13 @@ void BrowserLink::closed(int socket, const std::string& reason) {
   socket_ = 0;
   open_ = false;
   retryAt_ = emscripten_get_now() + kRetryAfterMs;
-  push({LinkEvent::Kind::closed, connection_, closeReason_.empty() ? reason : closeReason_});
+  // A link that never opened gives up at once: nothing answers there, and
+  // trying again every second is for a link that was up and dropped.
+  if (!everOpen_) reconnect_ = false;
+  push({everOpen_ ? LinkEvent::Kind::closed : LinkEvent::Kind::unreachable,
+        connection_,
+        closeReason_.empty() ? reason : closeReason_,
+        {}});
 }
 
 void BrowserLink::closeWith(const std::string& why) {

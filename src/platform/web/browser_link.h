@@ -18,8 +18,8 @@ namespace vastaron::net {
 class BrowserLink : public Link {
  public:
   // Starts reaching ws://host:port/. It tries again a second after a
-  // connection fails or closes, until stopReconnecting; the events tell each
-  // open and close (a failed attempt is a close with its reason).
+  // connection that was open closes, until stopReconnecting; one that never
+  // opened is given up at its first failure, with an unreachable event.
   BrowserLink(std::string host, std::uint16_t port);
   ~BrowserLink() override;
   BrowserLink(const BrowserLink&) = delete;
@@ -48,6 +48,7 @@ class BrowserLink : public Link {
   int connection_ = 0;  // the connection's number in the events
   int nextConnection_ = 1;
   bool open_ = false, closing_ = false;
+  bool everOpen_ = false;            // some connection of this link was open
   std::string closeReason_;          // why this side closed it
   std::vector<std::string> unsent_;  // lines queued before the connection opened
   bool reconnect_ = true;

@@ -108,6 +108,30 @@ EM_JS(char*, web_page_parameter, (const char* name, int limit), {
 EM_JS(void, web_network_news, (const char* state, const char* text), {
   if (Module.vastaronNetwork) Module.vastaronNetwork(UTF8ToString(state), UTF8ToString(text));
 });
+
+// The seat's secret the page keeps for the game with `code` in the
+// browser's storage, so a reloaded page comes back to its seat: the secret,
+// at most 32 characters, in a buffer the caller frees, or null for none.
+EM_JS(char*, web_kept_secret, (const char* code), {
+  let value = null;
+  try {
+    value = localStorage.getItem('vastaron-seat-' + UTF8ToString(code));
+  } catch (e) {
+  }
+  if (value === null) return 0;
+  const bytes = new TextEncoder().encode(value.slice(0, 32));
+  const p = _malloc(bytes.length + 1);
+  HEAPU8.set(bytes, p);
+  HEAPU8[p + bytes.length] = 0;
+  return p;
+});
+EM_JS(void, web_keep_secret, (const char* code, const char* secret), {
+  try {
+    localStorage.setItem('vastaron-seat-' + UTF8ToString(code), UTF8ToString(secret));
+  } catch (e) {
+  }
+});
+
 // clang-format on
 
 namespace {
@@ -209,6 +233,13 @@ struct PageNetwork {
     s.side = join.side;
     s.code = join.code;
     s.recordDirectory = "/tmp";
+    if (join.side == vastaron::net::Side::joiner) {
+      if (char* kept = web_kept_secret(join.code.c_str())) {
+        if (vastaron::net::validSecret(kept)) s.secret = kept;
+        std::free(kept);
+      }
+      s.keepSecret = [code = join.code](const std::string& secret) { web_keep_secret(code.c_str(), secret.c_str()); };
+    }
     return s;
   }
   vastaron::net::BrowserLink link;

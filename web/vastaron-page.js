@@ -342,5 +342,32 @@ var Module = (function () {
   window.addEventListener('resize', fit);
   fit();
   canvas.focus();
+
+  // ---- installed and offline: the service worker keeps this build's files --
+  // A newer build's worker, once it has all its files, takes over only when
+  // this page has loaded all of its own, and the next start plays the new one.
+  const worker = document.currentScript && document.currentScript.dataset.worker;
+  let started = false;
+  let waitingWorker = null;
+  function handOver() { if (started && waitingWorker) waitingWorker.postMessage('take-over'); }
+  function watchInstall(registration, installing) {
+    installing.addEventListener('statechange', () => {
+      if (installing.state === 'installed' && registration.active) { waitingWorker = installing; handOver(); }
+    });
+  }
+  if (worker && 'serviceWorker' in navigator) {
+    navigator.serviceWorker.register(worker).then((registration) => {
+      if (registration.waiting) waitingWorker = registration.waiting;
+      if (registration.installing) watchInstall(registration, registration.installing);
+      registration.addEventListener('updatefound', () => watchInstall(registration, registration.installing));
+      handOver();
+    }, (error) => console.warn('the page cannot be kept for offline play: ' + error));
+  }
+  const onStarted = module.onRuntimeInitialized;
+  module.onRuntimeInitialized = function () {
+    started = true;
+    handOver();
+    if (onStarted) onStarted();
+  };
   return module;
 })();

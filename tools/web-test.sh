@@ -31,3 +31,6 @@ for f in index.html vastaron-page.js vastaron.js vastaron.wasm vastaron.data man
 done
 node tests/web/web_test.mjs build-web "$native"
 node tests/web/offline_test.mjs build-web
+# The same from the game server, where it is built beside the native program.
+game_server="$(dirname "$native")/vastaron-server"
+if [ -x "$game_server" ]; then node tests/web/offline_test.mjs build-web "$game_server"; fi

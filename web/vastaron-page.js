@@ -346,7 +346,11 @@ var Module = (function () {
   // ---- installed and offline: the service worker keeps this build's files --
   // A newer build's worker, once it has all its files, takes over only when
   // this page has loaded all of its own, and the next start plays the new one.
-  const worker = document.currentScript && document.currentScript.dataset.worker;
+  // The worker keeps one address from build to build (a game server that
+  // names files by their content gives each its plain name too, and leaves
+  // this one alone as it is not quoted whole), so the browser's check for a
+  // newer worker finds the next build's.
+  const workerName = document.currentScript && document.currentScript.dataset.worker;
   let started = false;
   let waitingWorker = null;
   function handOver() { if (started && waitingWorker) waitingWorker.postMessage('take-over'); }
@@ -355,8 +359,8 @@ var Module = (function () {
       if (installing.state === 'installed' && registration.active) { waitingWorker = installing; handOver(); }
     });
   }
-  if (worker && 'serviceWorker' in navigator) {
-    navigator.serviceWorker.register(worker).then((registration) => {
+  if (workerName && 'serviceWorker' in navigator) {
+    navigator.serviceWorker.register(workerName + '.js').then((registration) => {
       if (registration.waiting) waitingWorker = registration.waiting;
       if (registration.installing) watchInstall(registration, registration.installing);
       registration.addEventListener('updatefound', () => watchInstall(registration, registration.installing));

@@ -3,15 +3,20 @@
 // reaches the title with its server stopped (also from a link that starts a
 // game); a changed build replaces the cached one at the next start and the
 // old cache is gone.
-//   node tests/web/offline_test.mjs [build-web]
+//   node tests/web/offline_test.mjs [build-web] [vastaron-server]
+// With the game server's program, the page is served by it (each file under
+// a name of its content), else by a plain static server as
+// tools/serve-web.sh serves it.
 import { chromium } from 'playwright-core';
 import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
+import net from 'node:net';
+import { execFileSync, spawn } from 'node:child_process';
 
 const built = path.resolve(process.argv[2] || 'build-web');
+const gameServer = process.argv[3] ? path.resolve(process.argv[3]) : null;
 const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
@@ -31,25 +36,51 @@ function findChromium() {
   throw new Error('no chromium on PATH (set CHROMIUM)');
 }
 
-// A plain static server of the site, as tools/serve-web.sh is; `served` counts
-// what it answered, so the test knows what came over the network.
-let served = [];
+// A plain static server of the site, as tools/serve-web.sh is.
 function serve(port) {
   const server = http.createServer((req, res) => {
     let file = decodeURIComponent(req.url.split('?')[0]);
     if (file === '/') file = '/index.html';
     const full = path.join(site, path.normalize(file));
     if (!full.startsWith(site) || !fs.existsSync(full)) { res.writeHead(404); res.end(); return; }
-    served.push(file);
     res.writeHead(200, { 'Content-Type': types[path.extname(full)] || 'application/octet-stream' });
     res.end(fs.readFileSync(full));
   });
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
-function stop(server) {
+function stopStatic(server) {
   server.closeAllConnections();
   return new Promise((resolve) => server.close(resolve));
 }
+
+// The game server's program on the site's files, started again for each build.
+const serverData = fs.mkdtempSync(path.join(os.tmpdir(), 'vastaron-server-data-'));
+function freePort() {
+  return new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const port = probe.address().port;
+      probe.close(() => resolve(port));
+    });
+  });
+}
+async function startGameServer(port) {
+  if (!port) port = await freePort();
+  const child = spawn(gameServer, ['--listen', `127.0.0.1:${port}`, '--web', site, '--data', serverData],
+                      { stdio: ['ignore', 'ignore', 'inherit'] });
+  await waitFor('the game server to listen', () => new Promise((resolve) => {
+    const probe = net.connect(port, '127.0.0.1', () => { probe.end(); resolve(true); });
+    probe.on('error', () => resolve(false));
+  }), 10000);
+  return { child, port };
+}
+function stopGameServer(server) {
+  return new Promise((resolve) => {
+    server.child.on('exit', resolve);
+    server.child.kill('SIGTERM');
+  });
+}
+const start = (port) => gameServer ? startGameServer(port) : serve(port).then((s) => ({ s, port: s.address().port }));
+const stop = (server) => gameServer ? stopGameServer(server) : stopStatic(server.s);
 
 // The build's own step writes the worker again for the changed files.
 function rewriteWorker() {
@@ -85,8 +116,8 @@ const cachesOf = (page) => page.evaluate(async () => {
   return out;
 });
 
-let server = await serve(0);
-const port = server.address().port;
+let server = await start(0);
+const port = server.port;
 const url = `http://127.0.0.1:${port}/`;
 const userData = fs.mkdtempSync(path.join(os.tmpdir(), 'vastaron-offline-'));
 const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -123,14 +154,17 @@ try {
   // The worker is in charge of the page and keeps every file of this build.
   await waitFor('the worker to control the page', () => page.evaluate(() => !!navigator.serviceWorker.controller));
   const first = buildOf();
+  // A game server names each file by its content: vastaron.1a2b3c4d.js.
+  const plain = (name) => name.replace(/\.[0-9a-f]{8}(\.[a-z]+)$/, '$1');
   const want = ['/', ...pageFiles.filter((f) => f !== 'vastaron-worker.js').map((f) => '/' + f)].sort();
   let kept = await cachesOf(page);
   if (JSON.stringify(Object.keys(kept)) !== JSON.stringify([`vastaron-${first}`]) ||
-      JSON.stringify(kept[`vastaron-${first}`]) !== JSON.stringify(want))
+      JSON.stringify(kept[`vastaron-${first}`].map(plain).sort()) !== JSON.stringify(want))
     throw new Error(`the cache is not this build's files ${JSON.stringify(want)}: ${JSON.stringify(kept)}`);
 
   // Offline: the server is gone, the page starts again, also from a link.
   await stop(server);
+  server = null;
   for (const address of [url, url + '?computer=2']) {
     await page.goto(address);
     await waitForTitle(page, `offline at ${address}`);
@@ -145,8 +179,7 @@ try {
   rewriteWorker();
   const second = buildOf();
   if (second === first) throw new Error('a changed file did not change the build\'s hash');
-  server = await serve(port);
-  served = [];
+  server = await start(port);
   await page.goto(url);
   await waitForTitle(page, 'the start after the new build');
   await waitFor('the new build\'s cache alone', async () => {
@@ -158,15 +191,17 @@ try {
   if (!(await page.evaluate(() => !!document.querySelector('meta[name="build"]'))))
     throw new Error('the page did not become the new build at its next start');
   await stop(server);
+  server = null;
   await page.goto(url);
   await waitForTitle(page, 'the new build offline');
-  console.log(`a new build replaced the cached one (${first} -> ${second}); it took ${served.length} requests`);
+  console.log(`a new build replaced the cached one (${first} -> ${second})`);
 } catch (e) {
   failed = true;
   console.error(e.stack || e);
 } finally {
   await browser.close();
-  server.close();
+  if (server) await stop(server).catch(() => {});
+  fs.rmSync(serverData, { recursive: true, force: true });
   fs.rmSync(userData, { recursive: true, force: true });
   fs.rmSync(site, { recursive: true, force: true });
 }

@@ -18,11 +18,17 @@ list(APPEND WEB_SOURCES
   src/platform/net/net_protocol.cpp src/platform/net/net_rules.cpp src/platform/net/net_session.cpp
   src/platform/net/net_host_side.cpp src/platform/net/net_client_side.cpp src/platform/net/net_lockstep.cpp
   src/platform/net/net_agreement.cpp)
+# Built for size: the whole game is the page's first load over the wire, and a
+# smaller program is also compiled sooner by a phone's browser.
+target_compile_options(vastaron_game PRIVATE -Oz)
 add_executable(vastaron ${WEB_SOURCES})
+target_compile_options(vastaron PRIVATE -Oz)
 target_link_libraries(vastaron PRIVATE vastaron_game)
 set_target_properties(vastaron PROPERTIES SUFFIX ".js")
 target_link_options(vastaron PRIVATE
   -fexceptions
+  -Oz
+  -sMALLOC=emmalloc
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=131072
   -sALLOW_MEMORY_GROWTH=1

@@ -156,7 +156,8 @@ try {
   const first = buildOf();
   // A game server names each file by its content: vastaron.1a2b3c4d.js.
   const plain = (name) => name.replace(/\.[0-9a-f]{8}(\.[a-z]+)$/, '$1');
-  const want = ['/', ...pageFiles.filter((f) => f !== 'vastaron-worker.js').map((f) => '/' + f)].sort();
+  const want = ['/', ...pageFiles.filter((f) => f !== 'vastaron-worker.js' && f !== 'index.html').map((f) => '/' + f)]
+    .sort();
   let kept = await cachesOf(page);
   if (JSON.stringify(Object.keys(kept)) !== JSON.stringify([`vastaron-${first}`]) ||
       JSON.stringify(kept[`vastaron-${first}`].map(plain).sort()) !== JSON.stringify(want))

@@ -19,6 +19,7 @@
 #include "platform/common/program_loop.h"
 #include "platform/common/record_file.h"
 #include "platform/common/settings.h"
+#include "platform/common/title_notice.h"
 #include "platform/common/user_folders.h"
 #include "platform/headless/headless_run.h"
 #include "platform/net/net_play.h"
@@ -136,9 +137,10 @@ int runCommandLine(int argc, char** argv) {
   }
 #if defined(VASTARON_WINDOW_PROGRAM)
   const WindowFolders folders = chooseWindowFolders(options.directory, std::cerr);
-  Settings saved = loadSettings(settingsPath(), std::cerr);
+  std::string settingsNotSaved;
+  Settings saved = loadSettings(settingsPath(), std::cerr, settingsNotSaved);
   const bool told = !options.directory && tellAboutOldSaves(".", folders.game, saved, std::cerr);
-  SettingsStore settings(settingsPath(), saved);
+  SettingsStore settings(settingsPath(), saved, settingsNotSaved);
   if (told) {
     settings.change([&](Settings& s) { s = saved; }, 0);
     settings.writeNow(std::cerr);
@@ -158,6 +160,7 @@ int runCommandLine(int argc, char** argv) {
   w.mute = options.mute || saved.mute;
   w.volume = saved.volume;
   w.settings = &settings;
+  w.startNotice = startNotice(folders.notice, settingsNotSaved);
   w.recordFile = options.record;
   w.replay = std::move(replay);
   w.outDirectory = options.out;

@@ -543,14 +543,15 @@ TEST(SaveMenu, ASaveKeepsTheSlotsPermissions) {
 }
 
 // What saves killed in the middle left behind: temporary files of the game's
-// own naming (".VASTARON.SVn.tmp" and a process number) that no running save
-// holds. The next save of that slot removes those beside it; every other file
+// own naming (".VASTARON.SVn.tmp", a process number and perhaps a dot and a
+// count) that no running save holds. The next save of that slot removes those beside it; every other file
 // stays.
 TEST(SaveMenu, TheNextSaveOfASlotRemovesItsLeftovers) {
   SaveGame s;
-  const std::vector<std::string> leftovers = {".VASTARON.SV3.tmp4242", ".VASTARON.SV3.tmp1"};
-  const std::set<std::string> others = {".VASTARON.SV3.tmp42x", ".VASTARON.SV3.tmp", "VASTARON.SV3.tmp9",
-                                        ".VASTARON.SV4.tmp99", ".VASTARON.SV3.tmp77"};
+  const std::vector<std::string> leftovers = {".VASTARON.SV3.tmp4242", ".VASTARON.SV3.tmp1", ".VASTARON.SV3.tmp1.2"};
+  const std::set<std::string> others = {".VASTARON.SV3.tmp42x", ".VASTARON.SV3.tmp",     "VASTARON.SV3.tmp9",
+                                        ".VASTARON.SV4.tmp99",  ".VASTARON.SV3.tmp77",   ".VASTARON.SV3.tmp1.",
+                                        ".VASTARON.SV3.tmp1.x", ".VASTARON.SV3.tmp1.2.3"};
   for (const auto& name : leftovers) writeBytes(s.dir.file(name), "half a game");
   for (const auto& name : others) writeBytes(s.dir.file(name), "not ours");
   // One is being written by a save that still runs: it holds the lock.

@@ -86,7 +86,8 @@ TEST(ScreenLineEditor, RedoesLinesThatDoNotFit) {
 
 // On a fixed screen nothing scrolls: the refused line is cleared and asked
 // again at the prompt's place, "Redo from start" covers the row below (above
-// on the last row) only until a line is taken, and the line never wraps.
+// on the last row) only until a line is taken, and the rows a long line ran
+// on to are put back as they were.
 TEST(ScreenLineEditor, FixedScreenAsksAgainInPlace) {
   struct Case {
     int row, column, messageRow, rowAfter;

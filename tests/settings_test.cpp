@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -200,6 +204,117 @@ TEST(Settings, StoreThatCannotWriteSaysSoOnce) {
   const std::string said = err.str();
   EXPECT_NE(said.find("the settings cannot be saved"), std::string::npos);
   EXPECT_EQ(said.find("cannot be saved"), said.rfind("cannot be saved"));
+}
+
+std::string bytesOf(const std::string& path) { return testing::readFile(path); }
+
+// A settings file kept elsewhere behind a symbolic link (dotfiles) is written
+// through the link: the file it names takes the new settings and keeps its
+// permissions, the link stays, and nothing is left in either folder.
+TEST(Settings, ALinkIsWrittenThroughToTheFileItNames) {
+  namespace fs = std::filesystem;
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "to no file yet" : "to a settings file");
+    TempDir dir("settings-link");
+    fs::create_directories(dir.file("dotfiles"));
+    fs::create_directories(dir.file("config/vastaron"));
+    const std::string target = dir.file("dotfiles/vastaron.ini");
+    if (!dangling) {
+      dir.write("dotfiles/vastaron.ini", "[sound]\nvolume = 30\n");
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    const std::string link = dir.file("config/vastaron/vastaron.ini");
+    fs::create_symlink("../../dotfiles/vastaron.ini", link);
+    std::ostringstream err;
+    std::string notSaved;
+    const Settings loaded = loadSettings(link, err, notSaved);
+    SettingsStore store(link, loaded, notSaved);
+    EXPECT_EQ(notSaved, "");
+    EXPECT_EQ(store.settings().volume, dangling ? kMaxVolume : 30);
+    store.change([](Settings& s) { s.volume = 60; }, 0);
+    store.writeNow(err);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(loadSettings(target, err).volume, 60);
+    if (!dangling) {
+      EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    for (const char* folder : {"dotfiles", "config/vastaron"})
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir.file(folder)), fs::directory_iterator()), 1) << folder;
+  }
+}
+
+// A file that is there but was not read whole, or is not a settings file, is
+// the player's: the run goes on with the defaults, says once why its changes
+// are not saved, and leaves the file exactly as it was. A NUL byte no longer
+// ends the reading quietly with what came before it.
+TEST(Settings, AFileThatWasNotReadIsNeverWrittenOver) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a broken line", "[sound\nmute = true\n", "is not a settings file (line 1)"},
+      {"a NUL byte", std::string("[sound]\nvolume = 20\n\0[window]\n", 27) + "fullscreen = true\n",
+       "is not a settings file (line 3)"},
+      {"far too large", "# " + std::string(100 * 1024, 'x') + "\n", "cannot be read (larger than 64 KB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir("settings-kept");
+    dir.write("vastaron.ini", c.text);
+    const std::string path = dir.file("vastaron.ini");
+    std::ostringstream err;
+    std::string notSaved;
+    const Settings loaded = loadSettings(path, err, notSaved);
+    EXPECT_EQ(loaded, Settings{});
+    EXPECT_NE(notSaved.find(path + " " + c.why), std::string::npos) << notSaved;
+    EXPECT_NE(err.str().find("not saved this run"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("not saved this run"), err.str().rfind("not saved this run")) << err.str();
+    SettingsStore store(path, loaded, notSaved);
+    for (int v : {10, 20}) {
+      store.change([&](Settings& s) { s.volume = v; }, 0);
+      store.writeNow(err);
+    }
+    EXPECT_EQ(bytesOf(path), c.text);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
+  }
+}
+
+// A settings file the player may not read (as root, the game runs as nobody
+// to meet the permission) keeps its settings; one the player may read is
+// written as before.
+TEST(Settings, AFileThePlayerMayNotReadIsKept) {
+  const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+  if (::geteuid() == 0 && (!nobody || nobody->pw_uid == 0)) GTEST_SKIP() << "running as root with no other user";
+  TempDir dir("settings-unreadable");
+  const std::string path = dir.file("vastaron.ini");
+  const std::string text = "[sound]\nvolume = 30\n";
+  dir.write("vastaron.ini", text);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+  if (nobody) {
+    ASSERT_EQ(::chown(dir.str().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (nobody && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) ::_exit(3);
+    std::ostringstream err;
+    std::string notSaved;
+    const Settings loaded = loadSettings(path, err, notSaved);
+    SettingsStore store(path, loaded, notSaved);
+    store.change([](Settings& s) { s.volume = 70; }, 0);
+    store.writeNow(err);
+    const bool said = notSaved.find("cannot be read (") != std::string::npos &&
+                      err.str().find("not saved this run") != std::string::npos;
+    ::_exit(said ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(bytesOf(path), text);
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ TEST(ShipyardNames, RefusedLinesAreAskedAgainInPlace) {
       "a,b{Enter}",                      // two items
       "a\"b{Enter}",                     // a quote inside
       "x,y{Enter}\"p\" q{Enter}",        // twice in a row
-      std::string(60, 'n') + "{Enter}",  // too long: only what fits on the row is taken
+      std::string(60, 'n') + "{Enter}",  // too long for a name: the christening starts again
   };
   for (const std::string& bad : refused) {
     SCOPED_TRACE(bad);
@@ -254,6 +254,39 @@ TEST(ShipyardNames, RefusedLinesAreAskedAgainInPlace) {
     EXPECT_EQ(named->state.ship[1][1].name, "S.S. Bob");
     EXPECT_TRUE(named->screen.page(0) == plain->screen.page(0));
   }
+}
+
+// The name line runs on to the rows below, as any typed line does, and keeps
+// every key: 50 characters taken back to 6 with Backspace name the ship with
+// those 6, and the screen is then exactly what typing the 6 at once gives.
+// Characters past the screen's last cell are kept unseen, so the design
+// screen never scrolls.
+TEST(ShipyardNames, ALongLineKeepsWhatWasTyped) {
+  auto visit = [](const std::string& keys) {
+    auto t = std::make_unique<TestGame>();
+    t->state.player[1].credits = 36500;
+    t->state.player[1].portArmor = 20;
+    t->keys(keys);
+    EXPECT_FALSE(t->run([&] { runShipyard(t->game, 1); }));
+    return t;
+  };
+  const auto plain = visit("3aaaaaa{Enter}");
+  const auto edited = visit("3" + std::string(50, 'a') + "{Bksp*44}{Enter}");
+  EXPECT_EQ(edited->state.ship[1][1].name, "S.S. aaaaaa");
+  EXPECT_TRUE(edited->screen.page(0) == plain->screen.page(0));
+
+  // While typed: the line fills row 23 and runs on over rows 24 and 25.
+  const auto typing = visit("3" + std::string(50, 'b'));
+  EXPECT_EQ(typing->text(23), "What name do you wish to give it? " + std::string(46, 'b'));
+  EXPECT_EQ(typing->text(24).substr(0, 10), "bbbb type:");
+  EXPECT_EQ(typing->text(1).substr(0, 20), plain->text(1).substr(0, 20));  // nothing scrolled
+
+  // 300 keys: the screen holds 206 after the prompt, the line 255 (the line
+  // editor's bound); 250 of them taken back leave 5.
+  const auto longest = visit("3" + std::string(300, 'c') + "{Bksp*250}{Enter}");
+  EXPECT_EQ(longest->state.ship[1][1].name, "S.S. ccccc");
+  const auto five = visit("3ccccc{Enter}");
+  EXPECT_TRUE(longest->screen.page(0) == five->screen.page(0));
 }
 
 TEST(ShipyardNames, EmptyOrBlankNameGetsARandomOne) {

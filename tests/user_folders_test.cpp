@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -78,6 +80,16 @@ TEST(UserFolders, BaseFoldersFollowXdgVariables) {
   env.set("XDG_CONFIG_HOME", "");
   EXPECT_EQ(gameDataFolder(), "/home/p/.local/share/vastaron");
   EXPECT_EQ(userConfigHome(), "/home/p/.config");
+  // So is a relative HOME: the home folder is the password entry's, never a
+  // folder below wherever the game was started.
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_TRUE(pw && pw->pw_dir && pw->pw_dir[0] == '/');
+  for (const char* home : {"relative/home", "", "."}) {
+    SCOPED_TRACE(home);
+    env.set("HOME", home);
+    EXPECT_EQ(userHome(), pw->pw_dir);
+    EXPECT_EQ(userConfigHome(), std::string(pw->pw_dir) + "/.config");
+  }
 }
 
 // Without --dir the window keeps saved games in the data folder, which it
@@ -110,6 +122,11 @@ TEST(UserFolders, WindowFoldersWithAndWithoutDir) {
   f = chooseWindowFolders(std::nullopt, err);
   EXPECT_EQ(f.game, ".");
   EXPECT_NE(err.str().find("using the current directory"), std::string::npos) << err.str();
+  // The window says it too, with the folder the games go to and why.
+  EXPECT_NE(f.notice.find("games are saved in " + std::filesystem::current_path().string()), std::string::npos)
+      << f.notice;
+  EXPECT_NE(f.notice.find(dir.file("blocked")), std::string::npos) << f.notice;
+  EXPECT_EQ(chooseWindowFolders(std::string("games"), err).notice, "");
 }
 #else
 // Without --dir, saved games and the settings go to the roaming application

@@ -34,7 +34,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/vastaron-deb.XXXXXX")
 installed=0
 cleanup() {
   if [ "$installed" = 1 ]; then
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q vastaron >/dev/null </dev/null || true
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 remove -y -q vastaron >/dev/null </dev/null || true
   fi
   rm -rf "$WORK"
 }
@@ -61,30 +61,46 @@ else
 fi
 metainfo=$(dpkg-deb -c "$deb" | grep -o '\./usr/share/metainfo/.*\.metainfo\.xml$' | sed 's/^\.//')
 [ -n "$metainfo" ] || fail "the package has no AppStream metainfo file"
+# The game's AppStream id names its metainfo file, desktop entry and icons
+# alike, and is its own: reverse-DNS, not a placeholder's example domain.
+APP_ID=$(basename "$metainfo" .metainfo.xml)
+[[ "$APP_ID" =~ ^[a-z][a-z0-9-]*(\.[A-Za-z0-9_-]+){2,}$ ]] || fail "'$APP_ID' is not a reverse-DNS AppStream id"
+case "$APP_ID" in example.* | *.example.* | *.example) fail "the AppStream id '$APP_ID' is a placeholder" ;; esac
+DESKTOP=/usr/share/applications/$APP_ID.desktop
 
 installed=1
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" </dev/null >"$WORK/apt.log" 2>&1 \
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q "$deb" </dev/null >"$WORK/apt.log" 2>&1 \
   || { cat "$WORK/apt.log" >&2; fail "apt-get could not install the package"; }
 echo "ok: installed with apt-get"
 
 GAME=/usr/games/vastaron
 WINDOW=/usr/libexec/vastaron/vastaron-window
-for f in "$GAME" "$WINDOW" /usr/share/vastaron/VASTARON.DAT /usr/share/applications/vastaron.desktop "$metainfo" \
+for f in "$GAME" "$WINDOW" /usr/share/vastaron/VASTARON.DAT "$DESKTOP" "$metainfo" \
   /usr/share/man/man6/vastaron.6.gz /usr/share/doc/vastaron/copyright /usr/share/doc/vastaron/changelog.gz \
   /usr/share/doc/vastaron/GUIDE.md /usr/share/doc/vastaron/QUIRKS.md \
-  /usr/share/icons/hicolor/48x48/apps/vastaron.png /usr/share/icons/hicolor/256x256/apps/vastaron.png; do
+  "/usr/share/icons/hicolor/48x48/apps/$APP_ID.png" "/usr/share/icons/hicolor/256x256/apps/$APP_ID.png"; do
   [ -s "$f" ] || fail "the package did not install $f"
 done
-grep -qx "Exec=$GAME" /usr/share/applications/vastaron.desktop || fail "the desktop entry does not start $GAME"
+grep -qx "Exec=$GAME" "$DESKTOP" || fail "the desktop entry does not start $GAME"
+grep -qx "Icon=$APP_ID" "$DESKTOP" || fail "the desktop entry's icon is not $APP_ID"
+grep -qx "StartupWMClass=$(basename "$WINDOW")" "$DESKTOP" || fail "the desktop entry does not name the window's class"
+grep -q "<id>$APP_ID</id>" "$metainfo" || fail "the metainfo file's id is not $APP_ID"
+grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo" \
+  || fail "the metainfo file does not launch $APP_ID.desktop"
+grep -q "<icon type=\"stock\">$APP_ID</icon>" "$metainfo" || fail "the metainfo file's icon is not $APP_ID"
+others=$(dpkg -L vastaron | grep -E '/share/(applications/.*\.desktop|icons/.*\.png)$' \
+  | grep -v "/$APP_ID\.\(desktop\|png\)$" || true)
+[ -z "$others" ] || fail "not named after the AppStream id $APP_ID: $others"
+echo "ok: the AppStream id $APP_ID names the metainfo file, the desktop entry and the icons"
 # Each icon's PNG header gives its width and height (bytes 16-23, big-endian).
-for icon in /usr/share/icons/hicolor/*/apps/vastaron.png; do
+for icon in /usr/share/icons/hicolor/*/apps/"$APP_ID".png; do
   size=$(basename "$(dirname "$(dirname "$icon")")")
   read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$icon")
   [ "$(( (w1 << 24) + (w2 << 16) + (w3 << 8) + w4 ))x$(( (h1 << 24) + (h2 << 16) + (h3 << 8) + h4 ))" = "$size" ] \
     || fail "$icon is not $size"
 done
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate /usr/share/applications/vastaron.desktop || fail "the desktop entry is not valid"
+  desktop-file-validate "$DESKTOP" || fail "the desktop entry is not valid"
 fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net --explain "$metainfo" >"$WORK/appstream.txt" 2>&1 \
@@ -130,7 +146,7 @@ cmp -s "$WORK/map/screen.png" "$WORK/map-build/screen.png" || fail "the installe
 echo "ok: the installed program finds its installed picture file and reaches the title from another directory"
 "$GAME" --version
 
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q vastaron >/dev/null </dev/null
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 remove -y -q vastaron >/dev/null </dev/null
 installed=0
 [ ! -e "$GAME" ] && [ ! -e /usr/share/vastaron/VASTARON.DAT ] && [ ! -e "$metainfo" ] || fail "removing the package left files"
 echo "ok: removed"

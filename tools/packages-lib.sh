@@ -30,6 +30,52 @@ install_packages() {
     -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold $missing </dev/null
 }
 
+# build_needs_missing: one line for each thing the build needs that this
+# system lacks, its Debian package first ("console-data: the font file ...").
+# Looks at the things themselves (programs, pkg-config modules, headers, the
+# font files), not at a package database, so it answers on any system.
+# VASTARON_FONT_DIR stands for /usr/share/consolefonts (for the tests).
+build_needs_missing() {
+  local fonts=${VASTARON_FONT_DIR:-/usr/share/consolefonts} font module package
+  command -v cmake >/dev/null 2>&1 || echo "cmake: the program cmake"
+  command -v ninja >/dev/null 2>&1 || echo "ninja-build: the program ninja"
+  command -v c++ >/dev/null 2>&1 || echo "build-essential: a C++ compiler (c++)"
+  if ! command -v pkg-config >/dev/null 2>&1; then
+    echo "pkg-config: the program pkg-config"
+  else
+    for module in sdl2:libsdl2-dev libpng:libpng-dev inih:libinih-dev; do
+      package=${module#*:} module=${module%%:*}
+      pkg-config --exists "$module" || echo "$package: the library $module (pkg-config finds no $module.pc)"
+    done
+  fi
+  if command -v c++ >/dev/null 2>&1 && ! echo '#include <boost/version.hpp>' | c++ -E -x c++ - >/dev/null 2>&1; then
+    echo "libboost-dev: the Boost headers (boost/version.hpp)"
+  fi
+  for font in cp865-8x14.psf.gz cp857-8x14.psf.gz; do
+    [ -f "$fonts/$font" ] || echo "console-data: the font file $fonts/$font"
+  done
+}
+
+# ensure_build_needs: what the build needs and this system lacks is installed
+# with apt-get when there is one; otherwise, or when something is still
+# missing, it is named and the answer is non-zero. Nothing is installed when
+# nothing is missing.
+ensure_build_needs() {
+  local missing
+  missing=$(build_needs_missing)
+  [ -z "$missing" ] && return 0
+  if command -v apt-get >/dev/null 2>&1; then
+    # shellcheck disable=SC2046
+    install_packages $(printf '%s\n' "$missing" | sed 's/:.*//' | sort -u)
+    missing=$(build_needs_missing)
+    [ -z "$missing" ] && return 0
+  fi
+  echo "The game's build needs these, which this system lacks (Debian's package names first;" >&2
+  echo "another system's packages may be named otherwise):" >&2
+  printf '%s\n' "$missing" | sed 's/^/  /' >&2
+  return 1
+}
+
 # forget_other_generator NAME: a build-NAME folder that an earlier, hand-typed
 # command configured with another generator than the presets' is configured
 # afresh (its cache goes; what it built stays).

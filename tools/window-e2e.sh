@@ -20,10 +20,13 @@
 #    under a window manager, --fullscreen, F11 and Alt+Enter switch fullscreen;
 #  - without --dir the saved games of before in the current directory are
 #    pointed out once, screenshots go to the pictures folder, the window has
-#    its icon, F3/F4/F5 are the window's sound keys, the title tells the turn
-#    and the options box, and the settings changed in play (size, sound) are
-#    kept in the config folder while the command line's are not; a broken
-#    settings file is warned about and the game starts.
+#    its icon and the class its desktop entry names, F3/F4/F5 are the
+#    window's sound keys and the title shows what they did for a few seconds,
+#    the title tells the turn and the options box, and the settings changed in
+#    play (size, sound) are kept in the config folder while the command line's
+#    are not; a broken settings file is warned about, kept as it was, and the
+#    game starts; the title says the settings are not saved, and where games
+#    go when their folder cannot be made.
 #  - F2 hands the player whose turn it is to the computer (the title says it
 #    plays, and what is typed meanwhile is dropped) and takes them back;
 #  - on Xvfb, where GL could only run on the CPU, the window loads no GL
@@ -340,6 +343,15 @@ title_is() {
   done
   fail "the window's title is '$now', not '$want'"
 }
+title_has() {
+  local want=$1 i now=""
+  for i in $(seq 1 100); do
+    now=$(xdotool getwindowname "$WID")
+    case "$now" in *"$want"*) return 0 ;; esac
+    sleep 0.1
+  done
+  fail "the window's title is '$now', without '$want'"
+}
 RUN=six
 cd "$WORK/old"
 game_start "$RUN" --seed "$SEED"
@@ -355,11 +367,16 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 [ "$has_icon" = 1 ] || fail "the window has no icon"
+# Desktops tie the window to its desktop entry by its class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$ROOT/packaging/vastaron.desktop.in")
+xprop -id "$WID" WM_CLASS | grep -q "\"$wm_class\"" \
+  || fail "the window's class is not the desktop entry's $wm_class: $(xprop -id "$WID" WM_CLASS)"
 title_is "Vastaron"
 xdotool key F3 F4 F4 F5 space
 expect_keys 1
 [ "$(cat "$WORK/$RUN.keys")" = "32" ] || fail "sound keys reached the game: $(cat "$WORK/$RUN.keys")"
 expect_output "$RUN" '^vastaron: sound off \(volume 90%\)$' >/dev/null
+title_is "Vastaron - sound off (volume 90%)"  # for a few seconds, then the turn again
 xdotool key Up; expect_keys 2
 title_is "Vastaron - Player 1 - ship 1 - 36500 credits"
 xdotool key F1; expect_keys 3
@@ -406,33 +423,37 @@ game_wait_exit 10
 [ "$GAME_STATUS" = "0" ] || fail "run seven-b ended with '$GAME_STATUS'"
 echo "ok: the kept window size comes back; --scale is for one run only"
 
-# A broken settings file: a warning, the defaults, and the game plays.
+# A broken settings file: a warning, the defaults, and the game plays; the
+# file is left as it was, and the title says so. With no folder for saved
+# games the title says where they go instead.
 printf '[window\nwidth = 1000\n' >"$SETTINGS"
+cp "$SETTINGS" "$WORK/broken.ini"
+: >"$WORK/no-data-home"
 RUN=eight
-game_start "$RUN" --seed "$SEED" --dir "$WORK/game"
+mkdir -p "$WORK/eight"
+cd "$WORK/eight"
+GAME_DATA_HOME="$WORK/no-data-home" game_start "$RUN" --seed "$SEED"
+cd "$ROOT"
 expect_geometry 1280x960
 grep -q "warning: $SETTINGS" "$WORK/$RUN.err" || fail "no warning about the broken settings: $(cat "$WORK/$RUN.err")"
+title_has "games are saved in $WORK/eight (no folder for saved games: $WORK/no-data-home/vastaron: "
+title_has "; settings not saved this run: $SETTINGS is not a settings file (line 1)"
 expect_screen title
+xdotool key F3
+title_is "Vastaron - sound off (volume 100%)"
 xdotool key space; expect_keys 1
 xdotool key space; expect_keys 2
 xdotool key F1; expect_keys 3; xdotool type 0
 game_wait_exit 10
 [ "$GAME_STATUS" = "0" ] || fail "the game with broken settings ended with '$GAME_STATUS'"
-echo "ok: a broken settings file is warned about and the game starts with the defaults"
+cmp -s "$SETTINGS" "$WORK/broken.ini" || fail "the broken settings file was written over: $(cat "$SETTINGS")"
+echo "ok: a broken settings file is warned about, kept as it was, and the game starts with the defaults;"
+echo "    the title says the settings are not saved, and where games go without their folder"
 unset GAME_CONFIG_HOME GAME_DATA_HOME
 
 # ---- run 9: F2 hands the player whose turn it is to the computer, which
 # presses its keys through the same journal (the key log shows them), and F2
 # takes the player back; F2 itself never reaches the game.
-title_has() {
-  local want=$1 i now=""
-  for i in $(seq 1 100); do
-    now=$(xdotool getwindowname "$WID")
-    case "$now" in *"$want"*) return 0 ;; esac
-    sleep 0.1
-  done
-  fail "the window's title is '$now', without '$want'"
-}
 RUN=nine
 game_start "$RUN" --seed "$SEED" --dir "$WORK/game" --mute
 xdotool key space; expect_keys 1

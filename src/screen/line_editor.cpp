@@ -80,10 +80,15 @@ std::optional<std::vector<Item>> parseItems(const std::string& line, const std::
 
 }  // namespace
 
-// Echoes the keys typed until Enter. With stayOnRow a character that would
-// wrap onto the next row is refused, so the line never leaves the prompt's row.
-std::string Screen::readTypedLine(bool stayOnRow) {
+// Echoes the keys typed until Enter. With `noScroll` the line runs on to the
+// rows below as everywhere, but a character that would scroll the screen (past
+// the last cell of the last row) is kept without being echoed; Backspace
+// takes such characters back without moving the cursor. `lastRow` becomes
+// the lowest row the echo reached.
+std::string Screen::readTypedLine(bool noScroll, int& lastRow) {
   std::string line;
+  lastRow = row_;
+  std::size_t echoed = 0;  // the line's first characters, the ones on the screen
   for (;;) {
     const std::string key = inkey();
     if (key.size() != 1) continue;  // nothing waiting, or an extended key
@@ -92,6 +97,8 @@ std::string Screen::readTypedLine(bool stayOnRow) {
     if (c == kBackspace) {
       if (line.empty()) continue;
       line.pop_back();
+      if (line.size() >= echoed) continue;
+      echoed = line.size();
       // Step back over the last echoed character, onto the row above when
       // it wrapped, and blank it.
       if (column_ > 1) {
@@ -104,9 +111,12 @@ std::string Screen::readTypedLine(bool stayOnRow) {
       continue;
     }
     if (c < 32 || c > 126 || line.size() >= kMaxLine) continue;
-    if (stayOnRow && column_ > kTextColumns) continue;
     line += c;
+    if (noScroll && echoed + 1 < line.size()) continue;
+    if (noScroll && column_ > kTextColumns && row_ >= kTextRows) continue;
     printCharacter(static_cast<std::uint8_t>(c));
+    echoed = line.size();
+    lastRow = std::max(lastRow, row_);
   }
 }
 
@@ -117,32 +127,41 @@ std::vector<Item> Screen::inputLine(const std::string& prompt, const std::vector
   if (screen == InputScreen::Scrolling) {
     for (;;) {
       printText(prompt + "? ", false);
-      const std::string line = readTypedLine(false);
+      int lastRow = 0;
+      const std::string line = readTypedLine(false, lastRow);
       newLine();
       if (auto items = parseItems(line, kinds)) return std::move(*items);
       printText("Redo from start", true);
     }
   }
 
+  // The rows the line may run on to and the message row are kept as they
+  // are now and put back before each new try and once a line is taken.
   const int row = row_, column = std::min(column_, kTextColumns);
   const int messageRow = row < kTextRows ? row + 1 : row - 1;
-  const float messageTop = static_cast<float>((messageRow - 1) * kCellHeight);
-  std::optional<Picture> hidden;  // the message row as it was before the message
+  const int firstKept = row < kTextRows ? row + 1 : messageRow, lastKept = row < kTextRows ? kTextRows : messageRow;
+  const float keptTop = static_cast<float>((firstKept - 1) * kCellHeight);
+  const Picture kept = getBlock(0, keptTop, kScreenWidth - 1, static_cast<float>(lastKept * kCellHeight - 1));
+  const auto putBack = [&] {
+    const float x = lastX_, y = lastY_;  // text leaves the graphics cursor alone
+    putBlock(0, keptTop, kept, PutAction::Pset);
+    lastX_ = x;
+    lastY_ = y;
+  };
+  bool changed = false;  // something was drawn on the kept rows
   for (;;) {
     locate(row, column);
     printText(prompt + "? ", false);
-    const std::string line = readTypedLine(true);
+    int lastRow = row;
+    const std::string line = readTypedLine(true, lastRow);
+    changed = changed || lastRow != row;
     if (auto items = parseItems(line, kinds)) {
-      if (hidden) {
-        const float x = lastX_, y = lastY_;  // text leaves the graphics cursor alone
-        putBlock(0, messageTop, *hidden, PutAction::Pset);
-        lastX_ = x;
-        lastY_ = y;
-      }
+      if (changed) putBack();
       locate(row < kTextRows ? row + 1 : row, 1);
       return std::move(*items);
     }
-    if (!hidden) hidden = getBlock(0, messageTop, kScreenWidth - 1, messageTop + kCellHeight - 1);
+    if (changed) putBack();
+    changed = true;
     for (int c = 1; c <= kTextColumns; ++c) drawCharacter(messageRow, c, ' ', foreground_, 0);
     locate(messageRow, 1);
     printText("Redo from start", false);

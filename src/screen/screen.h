@@ -49,12 +49,14 @@ enum class InputScreen {
   // Text that follows on line after line: a refused line is answered with
   // "Redo from start" on a new line and the prompt again below it.
   Scrolling,
-  // A screen laid out by rows that must never scroll: the typed line stays on
-  // the prompt's row (which must leave room for an answer after the prompt),
-  // and a refused line is cleared and asked again in place, with "Redo from
-  // start" on the row below (above, for a prompt on the last row) until a
-  // line is accepted, when that row is put back as it was. After Enter the
-  // cursor goes to the next row, on the last row to its column 1.
+  // A screen laid out by rows that must never scroll: the typed line runs on
+  // to the rows below as on any screen, but what would pass the last cell of
+  // the last row is kept without being shown; a refused line is cleared and
+  // asked again in place, with "Redo from start" on the row below (above, for
+  // a prompt on the last row). The rows below the prompt (or the message row
+  // above it) are put back as they were before each new try and once a line
+  // is taken. After Enter the cursor goes to the next row, on the last row to
+  // its column 1.
   Fixed,
 };
 
@@ -237,7 +239,7 @@ class Screen {
   void scrollUp();
   void newLine();
   void printCharacter(std::uint8_t ch);
-  std::string readTypedLine(bool stayOnRow);
+  std::string readTypedLine(bool noScroll, int& lastRow);
   void drawEllipse(float x, float y, float rx, float ry, int colour, bool arc, float start, float end);
   void pollHost();
 

@@ -62,7 +62,7 @@ long processId();
 // The running program's own file; empty when the system cannot tell.
 std::filesystem::path programFile();
 
-// The player's home folder ($HOME, else the password database; on Windows
+// The player's home folder ($HOME when absolute, else the password database; on Windows
 // %USERPROFILE%, else the profile folder); empty when there is none.
 std::filesystem::path homeFolder();
 

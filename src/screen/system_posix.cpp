@@ -158,9 +158,11 @@ fs::path programFile() {
   return ec ? fs::path() : exe;
 }
 
+// A relative $HOME counts as unset, as the XDG conventions say: the game would
+// otherwise make its folders below wherever it was started.
 fs::path homeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
   return {};
 }
 

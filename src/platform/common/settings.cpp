@@ -3,6 +3,7 @@
 
 #include <ini.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -133,6 +134,55 @@ std::string readSmallFile(const std::string& path, std::string& error) {
   return text.str();
 }
 
+// The settings a text holds; `badLine` the first line that is not one of a
+// settings file (then everything is at its default), or 0.
+Settings parseSettingsText(const std::string& text, const std::string& source, std::vector<std::string>& warnings,
+                           int& badLine) {
+  Reading r;
+  r.source = source;
+  // The parser would stop at a NUL byte, which no settings file holds.
+  const auto nul = text.find('\0');
+  badLine = nul == std::string::npos ? ini_parse_string(text.c_str(), onLine, &r)
+                                     : 1 + static_cast<int>(std::count(text.begin(), text.begin() + nul, '\n'));
+  if (badLine != 0) {
+    warnings.push_back(source + ":" + std::to_string(badLine) +
+                       ": not a line of a settings file (name = value, or [section]); using the default settings");
+    return Settings{};
+  }
+  if (r.place.whole())
+    r.settings.window = WindowPlace{*r.place.x, *r.place.y, *r.place.width, *r.place.height};
+  else if (r.place.any() && !r.place.bad)
+    r.warnings.push_back(source + ": the window's place needs all of x, y, width and height; using the default");
+  warnings.insert(warnings.end(), r.warnings.begin(), r.warnings.end());
+  return r.settings;
+}
+
+// The file that writing `path` reaches: the end of its chain of symbolic
+// links (each link's text read from the link's own folder), or `path` itself.
+std::string linkTarget(std::string path) {
+  namespace fs = std::filesystem;
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    const fs::path to = fs::read_symlink(path, ec);
+    if (ec) return path;
+    path = to.is_absolute() ? to.string() : (fs::path(path).parent_path() / to).string();
+  }
+  return path;
+}
+
+// A new file beside `target` that is this write's alone: made only where no
+// file has its name, so two games writing at once (even with the same
+// process number) never share one. Null with `error` set when none can be.
+std::FILE* makeTemporaryFile(const std::string& target, std::filesystem::path& temp, int& error) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = target + ".new-" + std::to_string(sys::processId()) + (attempt ? "." + std::to_string(attempt) : "");
+    if (std::FILE* f = sys::createNewFile(temp, error)) return f;
+    if (error != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const char* scaleFilterName(ScaleFilter f) {
@@ -151,21 +201,8 @@ std::optional<ScaleFilter> scaleFilterFromName(const std::string& name) {
 }
 
 Settings parseSettings(const std::string& text, const std::string& source, std::vector<std::string>& warnings) {
-  Reading r;
-  r.source = source;
-  const int result = ini_parse_string(text.c_str(), onLine, &r);
-  if (result != 0) {
-    warnings.push_back(source + ":" + std::to_string(result) +
-                       ": not a line of a settings file (name = value, or [section]); using the default "
-                       "settings, and the file is written anew when a setting changes");
-    return Settings{};
-  }
-  if (r.place.whole())
-    r.settings.window = WindowPlace{*r.place.x, *r.place.y, *r.place.width, *r.place.height};
-  else if (r.place.any() && !r.place.bad)
-    r.warnings.push_back(source + ": the window's place needs all of x, y, width and height; using the default");
-  warnings.insert(warnings.end(), r.warnings.begin(), r.warnings.end());
-  return r.settings;
+  int badLine = 0;
+  return parseSettingsText(text, source, warnings, badLine);
 }
 
 std::string settingsText(const Settings& s) {
@@ -224,38 +261,54 @@ std::string settingsPath() {
 }
 
 Settings loadSettings(const std::string& path, std::ostream& err) {
+  std::string notSaved;
+  return loadSettings(path, err, notSaved);
+}
+
+Settings loadSettings(const std::string& path, std::ostream& err, std::string& notSaved) {
+  notSaved.clear();
   std::error_code ec;
+  // A dangling link is a file not made yet, which a change may make.
   if (path.empty() || !std::filesystem::exists(path, ec)) return Settings{};
   std::string error;
   const std::string text = readSmallFile(path, error);
   if (!error.empty()) {
     err << "vastaron: warning: the settings file " << path << " cannot be read (" << error
-        << "); using the default settings\n";
+        << "); using the default settings, and changes are not saved this run\n";
+    notSaved = path + " cannot be read (" + error + ")";
     return Settings{};
   }
   std::vector<std::string> warnings;
-  Settings s = parseSettings(text, path, warnings);
+  int badLine = 0;
+  Settings s = parseSettingsText(text, path, warnings, badLine);
   for (const auto& w : warnings) err << "vastaron: warning: " << w << "\n";
+  if (badLine != 0) {
+    notSaved = path + " is not a settings file (line " + std::to_string(badLine) + ")";
+    err << "vastaron: warning: the settings file " << path << " is left as it is: changes are not saved this run\n";
+  }
   return s;
 }
 
 bool saveSettings(const std::string& path, const Settings& settings, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path file(path);
+  const std::string target = linkTarget(path);
+  const fs::path file(target);
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   if (ec) {
     error = file.parent_path().string() + ": " + ec.message();
     return false;
   }
-  const fs::path temp = path + ".new-" + std::to_string(sys::processId());
-  fs::remove(temp, ec);  // one this process number left behind
+  fs::path temp;
   int err = 0;
-  std::FILE* f = sys::createNewFile(temp, err);
+  std::FILE* f = makeTemporaryFile(target, temp, err);
   if (!f) {
     error = temp.string() + ": " + std::strerror(err);
     return false;
   }
+  // The new file keeps the old one's permissions (a file kept private stays so).
+  if (const fs::file_status old = fs::status(file, ec); !ec && fs::exists(old))
+    fs::permissions(temp, old.permissions(), ec);
   const std::string text = settingsText(settings);
   const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   err = written ? sys::flushToDisk(f) : errno;
@@ -263,10 +316,10 @@ bool saveSettings(const std::string& path, const Settings& settings, std::string
     std::fclose(f);
     fs::remove(temp, ec);
   } else {
-    err = sys::closeAndReplace(f, temp, path);
+    err = sys::closeAndReplace(f, temp, target);
   }
   if (!written || err != 0) {
-    error = path + ": " + std::strerror(err ? err : EIO);
+    error = target + ": " + std::strerror(err ? err : EIO);
     return false;
   }
   return true;
@@ -288,7 +341,7 @@ void SettingsStore::writeIfDue(std::uint64_t nowMs, std::ostream& err) {
 void SettingsStore::writeNow(std::ostream& err) {
   if (!dirty_) return;
   dirty_ = false;
-  if (path_.empty()) return;
+  if (path_.empty() || !notSaved_.empty()) return;
   std::string error;
   if (!saveSettings(path_, settings_, error) && !warned_) {
     warned_ = true;

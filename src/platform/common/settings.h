@@ -67,8 +67,14 @@ std::string settingsPath();
 // The settings at `path`; a missing file gives the defaults silently, a
 // broken or unreadable one the defaults with a warning on `err`.
 Settings loadSettings(const std::string& path, std::ostream& err);
+// The same, and `notSaved` says why changes made in play must not be written
+// this run ("" when they may): a file that is there but could not be read,
+// or is not a settings file, is the player's and is never written over.
+Settings loadSettings(const std::string& path, std::ostream& err, std::string& notSaved);
 // Writes the file through a temporary file renamed over it, making its folder
-// when needed. False with `error` set when it cannot.
+// when needed. A symbolic link is written through: the file it names is
+// replaced, keeping its permissions, and the link stays. False with `error`
+// set when it cannot.
 bool saveSettings(const std::string& path, const Settings& settings, std::string& error);
 
 // The settings of a window run: what the file said, changed in play and
@@ -76,8 +82,10 @@ bool saveSettings(const std::string& path, const Settings& settings, std::string
 // desktop is one write, not hundreds), and at the end of the run.
 class SettingsStore {
  public:
-  // `path` "" keeps the changes for the run only.
-  SettingsStore(std::string path, Settings saved) : path_(std::move(path)), settings_(std::move(saved)) {}
+  // `path` "" keeps the changes for the run only, and so does a `notSaved`
+  // reason (from loadSettings), which the first change says on `err`.
+  SettingsStore(std::string path, Settings saved, std::string notSaved = {})
+      : path_(std::move(path)), settings_(std::move(saved)), notSaved_(std::move(notSaved)) {}
 
   const Settings& settings() const { return settings_; }
   const std::string& path() const { return path_; }
@@ -94,6 +102,7 @@ class SettingsStore {
  private:
   std::string path_;
   Settings settings_;
+  std::string notSaved_;
   bool dirty_ = false;
   bool warned_ = false;  // a folder that cannot be written is said once
   std::uint64_t changedAt_ = 0;

@@ -130,18 +130,19 @@ std::vector<std::string> saveSlotsIn(const std::string& directory) {
 }
 
 WindowFolders chooseWindowFolders(const std::optional<std::string>& dir, std::ostream& err) {
-  if (dir) return {*dir, *dir};
+  if (dir) return {*dir, *dir, {}};
   const std::string data = gameDataFolder();
   std::error_code ec;
   if (!data.empty()) fs::create_directories(data, ec);
   if (data.empty() || !isDirectory(data)) {
-    err << "vastaron: warning: no folder for saved games"
-        << (data.empty() ? std::string(" (no home folder)") : " (" + data + ": " + ec.message() + ")")
-        << "; using the current directory\n";
-    return {".", "."};
+    const std::string why = data.empty() ? std::string("no home folder") : data + ": " + ec.message();
+    err << "vastaron: warning: no folder for saved games (" << why << "); using the current directory\n";
+    std::error_code here;
+    return {".", ".",
+            "games are saved in " + fs::current_path(here).string() + " (no folder for saved games: " + why + ")"};
   }
   const std::string pictures = userPicturesFolder();
-  return {data, pictures.empty() ? data : pictures};
+  return {data, pictures.empty() ? data : pictures, {}};
 }
 
 bool tellAboutOldSaves(const std::string& here, const std::string& gameFolder, Settings& settings, std::ostream& err) {

@@ -12,8 +12,9 @@
 
 namespace vastaron {
 
-// $HOME, else the home folder of the user's password entry; "" when neither
-// (on Windows %USERPROFILE%).
+// $HOME when it is an absolute path (a relative one counts as unset, as the
+// XDG conventions say), else the home folder of the user's password entry;
+// "" when neither (on Windows %USERPROFILE%).
 std::string userHome();
 // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config ("" without a
 // home); on Windows the roaming application data folder.
@@ -44,11 +45,13 @@ std::vector<std::string> saveSlotsIn(const std::string& directory);
 struct WindowFolders {
   std::string game;      // save slots, and a picture file that overrides the installed one
   std::string pictures;  // F12's screenshots
+  // What the player must be told in the window as well: "" when all is well.
+  std::string notice;
 };
 // With --dir both are that folder. Without it, the game's data folder (made
 // when missing) and the pictures folder, or the data folder when there is
-// none; the current directory, with a warning on `err`, when no data folder
-// can be made.
+// none; the current directory, with a warning on `err` and in `notice`, when
+// no data folder can be made.
 WindowFolders chooseWindowFolders(const std::optional<std::string>& dir, std::ostream& err);
 
 // When `here` holds save slots and games are now kept in `gameFolder`, says on

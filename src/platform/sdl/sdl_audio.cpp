@@ -137,11 +137,13 @@ void SdlHost::setLoudness() {
   SDL_UnlockAudioDevice(audio_);
 }
 
+// Said in the title for a few seconds, since nothing else in the window
+// shows it, and on standard output.
 void SdlHost::announceSound() {
-  if (muted_)
-    std::printf("vastaron: sound off (volume %d%%)\n", volume_);
-  else
-    std::printf("vastaron: sound on, volume %d%%\n", volume_);
+  const std::string said = soundNotice(muted_, volume_);
+  notice_.show(said, SDL_GetTicks64(), TitleNotice::kSoundMs);
+  updateTitle();
+  std::printf("vastaron: %s\n", said.c_str());
   std::fflush(stdout);
 }
 

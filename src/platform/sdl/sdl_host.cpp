@@ -32,6 +32,7 @@ SdlHost::SdlHost(Screen& screen, KeyJournal& journal, SdlHostOptions options)
   audioAvailable_ = options_.audio;
   muted_ = options_.muted;
   volume_ = std::clamp(options_.volume, 0, kMaxVolume);
+  if (!options_.startNotice.empty()) notice_.show(options_.startNotice, SDL_GetTicks64(), TitleNotice::kStartMs);
 }
 
 SdlHost::~SdlHost() {

@@ -20,6 +20,7 @@
 #include "platform/common/scaled_page.h"
 #include "platform/common/settings.h"
 #include "platform/common/status_line.h"
+#include "platform/common/title_notice.h"
 #include "platform/common/tone_queue.h"
 #include "platform/common/window_presentation.h"
 #include "screen/host.h"
@@ -40,6 +41,7 @@ struct SdlHostOptions {
   StatusWatch* status = nullptr;       // the title's status line
   std::string pictureDirectory = ".";  // where F12 saves the screen
   std::string iconArtFile;             // the picture file the icon is drawn from
+  std::string startNotice;             // told in the title for a while at the start
   // F2, never the game's: hands the player on turn to the computer or back
   // (the status line in the title says who plays what).
   std::function<void()> onF2;
@@ -153,6 +155,7 @@ class SdlHost : public Host {
   std::uint64_t openedAt_ = 0;
   bool waiting_ = false;  // the game has polled an empty keyboard a while
   std::string title_ = "Vastaron";
+  TitleNotice notice_;  // shown in the title in place of the status line for a while
   bool readyAnnounced_ = false;
   bool announceReady_ = false;
 

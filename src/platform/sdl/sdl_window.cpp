@@ -166,8 +166,8 @@ void SdlHost::keepSettings(const std::function<void(Settings&)>& edit) {
 }
 
 void SdlHost::updateTitle() {
-  if (!options_.status) return;
-  std::string title = options_.status->line(screen_, waiting_);
+  const std::string status = options_.status ? options_.status->line(screen_, waiting_) : "Vastaron";
+  std::string title = notice_.title(status, SDL_GetTicks64());
   if (title == title_) return;
   title_ = std::move(title);
   SDL_SetWindowTitle(window_, title_.c_str());

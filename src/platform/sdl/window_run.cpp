@@ -77,6 +77,7 @@ int runWindowUnguarded(const WindowSettings& settings, const ProgramFunction& pr
     options.status = &status;
     options.pictureDirectory = settings.pictureDirectory;
     options.iconArtFile = settings.dataDirectory + "/VASTARON.DAT";
+    options.startNotice = settings.startNotice;
     KeyJournal journal;
     std::optional<ReplaySource> replayKeys;
     if (settings.replay) {

@@ -31,6 +31,9 @@ struct WindowSettings {
   // Changes made in play (fullscreen, the window's place, mute, volume) go
   // here; none is kept when null.
   SettingsStore* settings = nullptr;
+  // A problem found at the start (no folder for saved games, settings that
+  // cannot be kept), told in the title for a while; "" for none.
+  std::string startNotice;
   std::optional<std::string> recordFile;  // write every key delivered here
   std::optional<Recording> replay;        // play these keys (the seed is its own)
   // When set, the run's end leaves screen.txt, screen.png, sound.txt and

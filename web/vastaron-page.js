@@ -334,8 +334,11 @@ var Module = (function () {
   const bar = document.getElementById('bar');
   function fit() {
     const beside = getComputedStyle(keyBar).flexDirection === 'column';
-    const w = beside ? Math.min(window.innerWidth - keyBar.offsetWidth, (window.innerHeight - bar.offsetHeight) * 4 / 3)
-                     : Math.min(window.innerWidth, (window.innerHeight - bar.offsetHeight - keyBar.offsetHeight) * 4 / 3);
+    // The layout's own size: a phone's browser that has zoomed out to show a
+    // picture wider than the phone reports that wider view as innerWidth.
+    const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+    const w = beside ? Math.min(width - keyBar.offsetWidth, (height - bar.offsetHeight) * 4 / 3)
+                     : Math.min(width, (height - bar.offsetHeight - keyBar.offsetHeight) * 4 / 3);
     canvas.style.width = Math.floor(w) + 'px';
     canvas.style.height = Math.floor(w * 3 / 4) + 'px';
   }

@@ -70,7 +70,7 @@ try {
       return document.documentElement.scrollWidth <= innerWidth && r.left >= 0 && r.right <= innerWidth &&
              r.top >= 0 && r.bottom <= innerHeight;
     });
-    if (!fits) throw new Error(`${name}: the picture does not fit the page`);
+    if (!fits) throw new Error(`${name}: the picture does not fit the page: ` + await page.evaluate(() => JSON.stringify([document.getElementById("screen").getBoundingClientRect(), document.documentElement.scrollWidth, innerWidth, innerHeight])));
     await page.waitForTimeout(300);
     await page.screenshot({ path: path.join(out, `${name}.png`) });
     console.log(`${name}.png  (${width}x${height})`);

@@ -1,5 +1,5 @@
-// The guide's pictures of the page on a phone, upright (390x844) and held
-// sideways (844x390), with touch: the game of the guide's own pictures (seed
+// The guide's pictures of the page on a phone (docs/pictures/phone.txt:
+// upright and held sideways), with touch: the game of the guide's own pictures (seed
 // 1043) replayed to player 1's first ship, whose keys stand in the key bar.
 //   node tests/web/phone_pictures.mjs BUILD-WEB RECORD OUT-DIR
 // RECORD is the record file of that game's first keys, made by the native
@@ -57,7 +57,10 @@ const url = `http://127.0.0.1:${server.address().port}/?replay=/guide.rec`;
 const browser = await chromium.launch({ executablePath: findChromium(), headless: true,
   args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update'] });
 try {
-  for (const [name, width, height] of [['phone-portrait', 390, 844], ['phone-landscape', 844, 390]]) {
+  const phones = fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), '../../docs/pictures/phone.txt'), 'utf8')
+    .split('\n').filter((l) => l.trim() && !l.startsWith('#'))
+    .map((l) => { const [name, size] = l.split('|').map((c) => c.trim()); return [name, ...size.split('x').map(Number)]; });
+  for (const [name, width, height] of phones) {
     const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1, isMobile: true,
       hasTouch: true, serviceWorkers: 'block' });
     const page = await context.newPage();

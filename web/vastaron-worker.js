@@ -39,7 +39,8 @@ self.addEventListener('activate', (event) => {
 function isPage(url) {
   const scope = new URL(self.registration.scope);
   if (url.pathname === scope.pathname || url.pathname === scope.pathname + 'index.html') return true;
-  return url.pathname.startsWith(scope.pathname + 'g/') && !url.pathname.endsWith('/ws');
+  const rest = url.pathname.slice(scope.pathname.length);
+  return url.pathname.startsWith(scope.pathname) && /^g\/[^/]+$/.test(rest);
 }
 
 // A server that names each file by its content (vastaron.1a2b3c4d.js) may

@@ -24,17 +24,23 @@ declare -A allowed=(
   # headers are free of the network library, over a transport of its own.
   [platform/web]="$game opponent platform/common platform/net platform/web"
   [platform/net]="$game opponent platform/common platform/net"
+  # The game server shares the network lines and the run description.
+  [platform/server]="$game opponent platform/common platform/net platform/server"
   [.]="$game opponent platform/common platform/headless platform/sdl platform/web platform/net ."
 )
 
-# Device libraries: the one folder that may include each.
+# Device libraries: the folders that may include each.
 declare -A library_home=(
   [SDL]='platform/sdl'
   [SDL2]='platform/sdl'
   [png]='platform/common'
-  [ini]='platform/common'
+  [ini]='platform/common platform/server'
   [emscripten]='platform/web'
-  [boost]='platform/net'
+  [boost]='platform/net platform/server'
+  [sqlite3]='platform/server'
+  [openssl]='platform/server'
+  [brotli]='platform/server'
+  [zlib]='platform/server'
   [X11]='platform/sdl'
 )
 
@@ -69,8 +75,11 @@ while IFS= read -r file; do
   done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
   while IFS= read -r header; do
     lib=${header%%/*}; lib=${lib%%.*}; lib=${lib%%_*}
-    if [ -n "${library_home[$lib]+x}" ] && [ "$from" != "${library_home[$lib]}" ]; then
-      broken+=("$file includes <$header>, which only ${library_home[$lib]} may")
+    if [ -n "${library_home[$lib]+x}" ]; then
+      case " ${library_home[$lib]} " in
+        *" $from "*) ;;
+        *) broken+=("$file includes <$header>, which only ${library_home[$lib]} may") ;;
+      esac
     fi
     if [[ "$header" =~ ^($posix)(\.h)?$ ]] && [ -z "${posix_users[$file]+x}" ]; then
       broken+=("$file includes the system header <$header>; only the files listed in tools/check-layering.sh may")

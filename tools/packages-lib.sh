@@ -107,7 +107,8 @@ build_preset() {
 # icoutils to pack the programs' icon, and unzip for the zip's test.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 dpkg-dev
   googletest icoutils unzip)
-BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libinih-dev console-data libboost-dev)
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libinih-dev console-data libboost-dev
+  libssl-dev libsqlite3-dev zlib1g-dev libbrotli-dev)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils evilwm
   lintian appstream desktop-file-utils libxtst-dev libxdamage-dev clang-format git
   "${WINDOWS_PACKAGES[@]}")

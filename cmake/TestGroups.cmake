@@ -48,6 +48,9 @@ vastaron_group_test(sanitize sanitize COMMAND ${CMAKE_CTEST_COMMAND} --preset sa
 
 if(VASTARON_WINDOW)
   vastaron_group_test(window.test window COMMAND "${_root}/tools/window-e2e.sh" "${CMAKE_CURRENT_BINARY_DIR}")
+  # The key bar clicked with the pointer, through the window's pixels and
+  # SDL's GL renderer; without --key-bar the window is as before.
+  vastaron_group_test(window.key-bar window COMMAND "${_root}/tools/window-keybar-e2e.sh" "${CMAKE_CURRENT_BINARY_DIR}")
   # Xvfb has no GPU, so the first draws into the window's own pixels; this one
   # takes the path a GPU gets, SDL's GL renderer. The system's own libraries
   # behind the window (D-Bus, the GL driver) keep some memory to the end, so

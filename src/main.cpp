@@ -155,6 +155,7 @@ int runCommandLine(int argc, char** argv) {
   w.scale = options.scale.value_or(0);
   if (!options.scale) w.place = saved.window;
   w.integerScale = options.integerScale || saved.integerScale;
+  w.keyBar = options.keyBar || saved.keyBar;
   w.scaleFilter =
       options.scaleFilter ? scaleFilterFromName(*options.scaleFilter).value_or(ScaleFilter::Sharp) : saved.scaleFilter;
   w.mute = options.mute || saved.mute;

@@ -98,6 +98,11 @@ const std::vector<OptionInfo> kOptions = {
      "sharp pixels: the picture at whole multiples across and down, the pair closest to 4:3 that fits "
      "the window, between black bars (a 1280x960 window shows it at 2x2, 1920x1080 at 2x3)",
      "", "", false, [](Options& o, const std::string&) { o.integerScale = true; }},
+    {"--key-bar", "", OptionScope::window,
+     "buttons under the picture for the keys the game waits for, to click or touch: its menu's keys in its own "
+     "words, a direction pad at the map cursor (held, it repeats), F1, F10, F2 and F3; a click on the map moves the "
+     "cursor there",
+     "", "", false, [](Options& o, const std::string&) { o.keyBar = true; }},
     {"--scale-filter", "FILTER", OptionScope::window,
      "how the picture is stretched to the window, FILTER one of: sharp (the default) blows it up by whole multiples, "
      "then smoothly to the size, so every row and column of pixels stays and letters keep every "

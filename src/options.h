@@ -34,6 +34,7 @@ struct Options {
   bool fullscreen = false;
   std::optional<int> scale;  // window of scale x 640x480
   bool integerScale = false;
+  bool keyBar = false;                     // buttons for the wait's keys under the picture
   std::optional<std::string> scaleFilter;  // "sharp", "nearest" or "linear"
   bool mute = false;
   // The computer opponent.

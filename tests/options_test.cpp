@@ -53,6 +53,7 @@ TEST(Options, AcceptedCommandLines) {
        })},
       {{"--scale=8"}, with([](Options& o) { o.scale = 8; })},
       {{"--scale-filter", "nearest"}, with([](Options& o) { o.scaleFilter = "nearest"; })},
+      {{"--key-bar"}, with([](Options& o) { o.keyBar = true; })},
       {{"--scale-filter=linear", "--integer-scale"}, with([](Options& o) {
          o.scaleFilter = "linear";
          o.integerScale = true;

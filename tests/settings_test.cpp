@@ -26,14 +26,14 @@ TEST(Settings, ReadsEverySetting) {
   std::vector<std::string> warnings;
   const Settings s = parsed(
       "[window]\nx = -20\ny = 40\nwidth = 1000\nheight = 700\nfullscreen = yes\n"
-      "scale-filter = nearest\ninteger-scale = on\n"
+      "scale-filter = nearest\ninteger-scale = on\nkey-bar = yes\n"
       "[sound]\nmute = true\nvolume = 35\n"
       "[computer]\ndelay-ms = 250\n",
       warnings);
   EXPECT_TRUE(warnings.empty()) << warnings[0];
   ASSERT_TRUE(s.window);
   EXPECT_EQ(*s.window, (WindowPlace{-20, 40, 1000, 700}));
-  EXPECT_TRUE(s.fullscreen && s.integerScale && s.mute);
+  EXPECT_TRUE(s.fullscreen && s.integerScale && s.keyBar && s.mute);
   EXPECT_EQ(s.scaleFilter, ScaleFilter::Nearest);
   EXPECT_EQ(s.volume, 30);  // to the volume keys' steps
   EXPECT_EQ(s.computerDelayMs, 250);

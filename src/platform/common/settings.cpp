@@ -91,6 +91,7 @@ int onLine(void* user, const char* sectionC, const char* nameC, const char* valu
     if (name == "height") return placeField(r.place.height, kMinWindowHeight, kFarAway);
     if (name == "fullscreen") return flag(s.fullscreen);
     if (name == "integer-scale") return flag(s.integerScale);
+    if (name == "key-bar") return flag(s.keyBar);
     if (name == "scale-filter") {
       if (const auto f = scaleFilterFromName(value))
         s.scaleFilter = *f;
@@ -221,6 +222,8 @@ std::string settingsText(const Settings& s) {
       << "scale-filter = " << scaleFilterName(s.scaleFilter) << "\n"
       << "# true: whole multiples only, between black bars\n"
       << "integer-scale = " << (s.integerScale ? "true" : "false") << "\n"
+      << "# true: buttons for the keys the game waits for, under the picture\n"
+      << "key-bar = " << (s.keyBar ? "true" : "false") << "\n"
       << "\n[sound]\n"
       << "# true or false (F3 switches)\n"
       << "mute = " << (s.mute ? "true" : "false") << "\n"

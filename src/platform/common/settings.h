@@ -38,6 +38,7 @@ struct Settings {
   bool fullscreen = false;
   ScaleFilter scaleFilter = ScaleFilter::Sharp;
   bool integerScale = false;
+  bool keyBar = false;  // the buttons of the wait's keys under the picture
   bool mute = false;
   int volume = kMaxVolume;             // 0 to 100 per cent, in steps of 10
   std::optional<int> computerDelayMs;  // the computer player's pause between keys

@@ -28,6 +28,7 @@ SdlHost::SdlHost(Screen& screen, KeyJournal& journal, SdlHostOptions options)
   announceReady_ = ready && std::strcmp(ready, "1") == 0;
   if (const char* log = std::getenv("VASTARON_KEYLOG"); log && *log) keyLog_.file = std::fopen(log, "ab");
   if (keyLog_.file) journal_.addListener(keyLog_);
+  if (const char* log = std::getenv("VASTARON_KEYBARLOG"); log && *log) keyBarLog_ = std::fopen(log, "ab");
   openWindow();
   audioAvailable_ = options_.audio;
   muted_ = options_.muted;
@@ -39,9 +40,11 @@ SdlHost::~SdlHost() {
   if (options_.settings) options_.settings->writeNow(std::cerr);
   if (audio_) SDL_CloseAudioDevice(audio_);
   if (sharpTexture_) SDL_DestroyTexture(sharpTexture_);
+  if (barTexture_) SDL_DestroyTexture(barTexture_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  if (keyBarLog_) std::fclose(keyBarLog_);
   if (keyLog_.file) {
     journal_.removeListener(keyLog_);
     std::fclose(keyLog_.file);
@@ -50,6 +53,7 @@ SdlHost::~SdlHost() {
 
 void SdlHost::poll(Screen& screen, int emptyPolls) {
   waiting_ = emptyPolls >= kWaitingPolls;
+  repeatHeldButton();
   // Keys typed since the last poll (while a tone waited) come first.
   const bool delivered = journal_.poll(screen, emptyPolls, pendingKeys_) > 0;
   pendingKeys_.clear();
@@ -139,6 +143,12 @@ void SdlHost::handleEvent(const SDL_Event& e) {
     case SDL_QUIT: closeRequested_ = true; break;
     case SDL_KEYDOWN: handleKeyDown(e.key); break;
     case SDL_TEXTINPUT: handleText(e.text.text); break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) handleMouseDown(e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) heldButton_.reset();
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surface_ = nullptr;  // drawn anew

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/key_bar_picture.h"
 #include "platform/common/key_journal.h"
 #include "platform/common/run_outputs.h"
 #include "platform/common/scaled_page.h"
@@ -36,6 +37,7 @@ struct SdlHostOptions {
   int scale = 0;                     // window of scale x 640x480; 0: `place` or the default size
   std::optional<WindowPlace> place;  // where the window was last time
   bool integerScale = false;         // whole pixel multiples only
+  bool keyBar = false;               // buttons for the wait's keys under the picture
   ScaleFilter scaleFilter = ScaleFilter::Sharp;
   SettingsStore* settings = nullptr;   // changes made in play are kept here
   StatusWatch* status = nullptr;       // the title's status line
@@ -118,6 +120,21 @@ class SdlHost : public Host {
   void setLoudness();
   void announceSound();
 
+  // The key bar and clicks on the picture (sdl_key_bar.cpp).
+  // The buttons of the wait the game is in now; marks the bar for drawing
+  // when they changed.
+  void updateKeyBar();
+  void handleMouseDown(int x, int y);
+  void pressButton(const KeyBarButton& button);
+  // A direction pad key held down presses again, a little later and then
+  // often, until it is let go.
+  void repeatHeldButton();
+  // Where the picture and the bar stand in the window's drawable pixels.
+  PictureAndBar placeIn(int w, int h) const;
+  // The window's drawable size in pixels.
+  void drawableSize(int& w, int& h);
+  void logKeyBar();
+
   // Presenting the picture (sdl_present.cpp).
   // Shows the visible page when its pixels changed since the last frame shown
   // and that frame is a frame's time ago; returns when to look again.
@@ -127,6 +144,7 @@ class SdlHost : public Host {
   void presentToFramebuffer(std::optional<RowSpan> rows);
   void presentWithRenderer(std::optional<RowSpan> rows);
   SDL_Texture* sharpTexture(int w, int h);
+  void presentKeyBarWithRenderer(const FitRect& box);
   void announceReady();
   FitRect pictureIn(int w, int h) const;
 
@@ -158,6 +176,18 @@ class SdlHost : public Host {
   TitleNotice notice_;  // shown in the title in place of the status line for a while
   bool readyAnnounced_ = false;
   bool announceReady_ = false;
+
+  // The key bar: its buttons, their pixels, and whether the window shows them.
+  std::vector<KeyBarButton> barButtons_;
+  KeyBarImage barImage_;
+  bool barDirty_ = true;
+  SDL_Texture* barTexture_ = nullptr;
+  std::optional<KeyBarButton> heldButton_;
+  // A hidden aid for testing the window: each bar shown is appended to the
+  // file named by VASTARON_KEYBARLOG, a button a line with the middle of its
+  // box in the window's points.
+  std::FILE* keyBarLog_ = nullptr;
+  std::uint64_t nextRepeat_ = 0;
 
   std::vector<std::string> pendingKeys_;  // typed since the last poll
   std::string suppressText_;              // the keypad's text after a keypad key

@@ -16,6 +16,11 @@ constexpr std::uint64_t kFrameMs = 16;
 
 SDL_Rect toSdl(const FitRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
+std::uint32_t argbOf(std::uint8_t colour) {
+  const Rgb& c = kEgaPalette[colour & 0x0F];
+  return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+
 }  // namespace
 
 std::uint64_t SdlHost::frameIfDue() {
@@ -43,6 +48,7 @@ std::uint64_t SdlHost::frameIfDue() {
     }
   }
   updateTitle();
+  updateKeyBar();
   if (!rows && !needsRender_) return now + kFrameMs;
   present(rows);
   lastFrame_ = now;
@@ -67,32 +73,38 @@ void SdlHost::presentToFramebuffer(std::optional<RowSpan> rows) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made anew after a resize
   if (!surface) return;
   PixelBuffer out{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
-  const FitRect picture = pictureIn(surface->w, surface->h);
+  const PictureAndBar placed = placeIn(surface->w, surface->h);
+  const FitRect& picture = placed.picture;
   if (surface != surface_) {
     surface_ = surface;
     for (int i = 0; i < 16; ++i)
       surfaceColours_[i] = SDL_MapRGB(surface->format, kEgaPalette[i].r, kEgaPalette[i].g, kEgaPalette[i].b);
     fillAround(picture, SDL_MapRGB(surface->format, 0, 0, 0), out);
     drawScaledRows(shown_, options_.scaleFilter, RowSpan{}, surfaceColours_, picture, out);
+    if (options_.keyBar) drawKeyBarImage(barImage_, surfaceColours_, placed.bar, out);
+    barDirty_ = false;
     SDL_UpdateWindowSurface(window_);
     return;
   }
+  const bool barDrawn = options_.keyBar && barDirty_;
+  if (barDrawn) drawKeyBarImage(barImage_, surfaceColours_, placed.bar, out);
+  barDirty_ = false;
   if (!rows) {
     SDL_UpdateWindowSurface(window_);
     return;
   }
   const WindowRows drawn = drawScaledRows(shown_, options_.scaleFilter, *rows, surfaceColours_, picture, out);
-  if (drawn.end <= drawn.begin) return;
-  const SDL_Rect band{picture.x, drawn.begin, picture.w, drawn.end - drawn.begin};
-  SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+  SDL_Rect bands[2];
+  int count = 0;
+  if (drawn.end > drawn.begin) bands[count++] = SDL_Rect{picture.x, drawn.begin, picture.w, drawn.end - drawn.begin};
+  if (barDrawn && placed.bar.h > 0) bands[count++] = toSdl(placed.bar);
+  if (count > 0) SDL_UpdateWindowSurfaceRects(window_, bands, count);
 }
 
 void SdlHost::presentWithRenderer(std::optional<RowSpan> rows) {
   if (rows) {
     std::array<std::uint32_t, 16> colours;
-    for (int i = 0; i < 16; ++i)
-      colours[i] = 0xFF000000u | (std::uint32_t{kEgaPalette[i].r} << 16) | (std::uint32_t{kEgaPalette[i].g} << 8) |
-                   kEgaPalette[i].b;
+    for (int i = 0; i < 16; ++i) colours[i] = argbOf(static_cast<std::uint8_t>(i));
     const std::size_t from = static_cast<std::size_t>(rows->first) * kScreenWidth;
     const std::size_t to = static_cast<std::size_t>(rows->last + 1) * kScreenWidth;
     for (std::size_t i = from; i < to; ++i) argb_[i] = colours[shown_[i] & 0x0F];
@@ -101,11 +113,13 @@ void SdlHost::presentWithRenderer(std::optional<RowSpan> rows) {
   }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const SDL_Rect dst = toSdl(pictureIn(w, h));
+  const PictureAndBar placed = placeIn(w, h);
+  const SDL_Rect dst = toSdl(placed.picture);
   SDL_Texture* picture = sharpTexture(dst.w, dst.h);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, picture, nullptr, &dst);
+  if (options_.keyBar) presentKeyBarWithRenderer(placed.bar);
   SDL_RenderPresent(renderer_);
 }
 
@@ -133,6 +147,26 @@ SDL_Texture* SdlHost::sharpTexture(int w, int h) {
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
   return sharpTexture_;
+}
+
+// The bar's own texture, filled anew when its buttons changed.
+void SdlHost::presentKeyBarWithRenderer(const FitRect& box) {
+  if (!barTexture_) {
+    barTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kKeyBarWidth,
+                                    kKeyBarHeight);
+    if (!barTexture_) return;
+    SDL_SetTextureScaleMode(barTexture_, SDL_ScaleModeNearest);
+    barDirty_ = true;
+  }
+  if (barDirty_ && barImage_.size() == static_cast<std::size_t>(kKeyBarWidth) * kKeyBarHeight) {
+    std::vector<std::uint32_t> argb(barImage_.size());
+    for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = argbOf(barImage_[i]);
+    SDL_UpdateTexture(barTexture_, nullptr, argb.data(), kKeyBarWidth * 4);
+    barDirty_ = false;
+  }
+  if (barImage_.empty()) return;
+  const SDL_Rect dst = toSdl(box);
+  SDL_RenderCopy(renderer_, barTexture_, nullptr, &dst);
 }
 
 void SdlHost::announceReady() {

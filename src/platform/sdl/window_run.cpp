@@ -71,6 +71,7 @@ int runWindowUnguarded(const WindowSettings& settings, const ProgramFunction& pr
     options.scale = settings.scale;
     options.place = settings.place;
     options.integerScale = settings.integerScale;
+    options.keyBar = settings.keyBar;
     options.scaleFilter = settings.scaleFilter;
     options.settings = settings.settings;
     StatusWatch status;

@@ -25,6 +25,7 @@ struct WindowSettings {
   int scale = 0;                     // 0: the saved place, or the default size
   std::optional<WindowPlace> place;  // the window's saved size and place
   bool integerScale = false;
+  bool keyBar = false;  // buttons for the wait's keys under the picture
   ScaleFilter scaleFilter = ScaleFilter::Sharp;
   bool mute = false;  // starts muted: no audio device until F3 unmutes
   int volume = kMaxVolume;

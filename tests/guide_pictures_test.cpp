@@ -124,8 +124,9 @@ std::string sceneName(const ::testing::TestParamInfo<Scene>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GuidePictures, ::testing::ValuesIn(loadScenes()), sceneName);
 
-// The guide and the scene table agree: every picture the guide shows has a
-// scene that makes it and is committed, and every scene is shown in the guide.
+// The guide and the scene tables agree: every picture the guide shows has a
+// scene that makes it (or is one of the page's on a phone) and is committed,
+// and every scene is shown in the guide.
 TEST(GuidePicturesTable, GuideAndScenesNameTheSamePictures) {
   const std::string guide = readFile(kSourceDir / "docs" / "GUIDE.md");
   ASSERT_FALSE(guide.empty());
@@ -135,6 +136,14 @@ TEST(GuidePicturesTable, GuideAndScenesNameTheSamePictures) {
     inGuide.insert((*it)[1]);
   std::set<std::string> inTable;
   for (const Scene& s : loadScenes()) EXPECT_TRUE(inTable.insert(s.name).second) << "scene twice: " << s.name;
+  // The page on a phone, pictured in the browser: "name | size" lines.
+  std::ifstream phones(kSourceDir / "docs" / "pictures" / "phone.txt");
+  for (std::string line; std::getline(phones, line);) {
+    const std::string t = trim(line);
+    if (t.empty() || t[0] == '#') continue;
+    const std::string name = trim(t.substr(0, t.find('|')));
+    EXPECT_TRUE(inTable.insert(name).second) << "picture twice: " << name;
+  }
   EXPECT_EQ(inGuide, inTable);
   for (const std::string& name : inGuide)
     EXPECT_TRUE(fs::is_regular_file(kSourceDir / "docs" / "pictures" / (name + ".png"))) << name << ".png";

@@ -4,23 +4,28 @@
 # screen.png becomes docs/pictures/<name>.png. The same seed and keys always
 # give the same picture.
 #
-#   tools/make-guide-pictures.sh [--binary PATH] [--out DIR]
+#   tools/make-guide-pictures.sh [--binary PATH] [--out DIR] [--no-phone]
 #
 # Without --binary the game is built as tools/play.sh builds it (build-play/).
 # --out writes the pictures elsewhere (default: docs/pictures). A scene whose
 # screen lacks one of its expected texts stops the script with an error.
+# Then the browser page is built and pictured on a phone, upright and
+# sideways, in Debian's chromium (phone-portrait.png, phone-landscape.png):
+# the title scene's game replayed to its first ship; --no-phone skips them.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 scenes="$root/docs/pictures/scenes.txt"
 out="$root/docs/pictures"
 binary=""
+phone=1
 
 while [ $# -gt 0 ]; do
   case "$1" in
     --binary) binary="${2:?--binary needs a path}"; shift 2 ;;
     --out) out="${2:?--out needs a directory}"; shift 2 ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --no-phone) phone=0; shift ;;
+    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "make-guide-pictures: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -73,5 +78,19 @@ while IFS= read -r line || [ -n "$line" ]; do
   echo "$name.png  (seed $seed)"
   count=$((count + 1))
 done <"$scenes"
+
+if [ "$phone" = 1 ]; then
+  # The page, on the ship-turn scene's game: its keys recorded by the program.
+  keys="$(grep -E '^ship-turn *\|' "$scenes" | cut -d'|' -f4-)"
+  seed="$(grep -E '^ship-turn *\|' "$scenes" | cut -d'|' -f2)"
+  mkdir -p "$work/phone"
+  # shellcheck disable=SC2086
+  "$binary" --headless --seed $seed --keys "$(trim "$keys")" --dir "$work/phone" --out "$work/phone" \
+    --record "$work/phone/guide.rec" >/dev/null
+  (cd "$root" && tools/build-web.sh >/dev/null)
+  (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
+  node "$root/tests/web/phone_pictures.mjs" "$root/build-web" "$work/phone/guide.rec" "$out"
+  count=$((count + 2))
+fi
 
 echo "made $count pictures in $out"

@@ -334,13 +334,47 @@ var Module = (function () {
   const bar = document.getElementById('bar');
   function fit() {
     const beside = getComputedStyle(keyBar).flexDirection === 'column';
-    const w = beside ? Math.min(window.innerWidth - keyBar.offsetWidth, (window.innerHeight - bar.offsetHeight) * 4 / 3)
-                     : Math.min(window.innerWidth, (window.innerHeight - bar.offsetHeight - keyBar.offsetHeight) * 4 / 3);
+    // The layout's own size: a phone's browser that has zoomed out to show a
+    // picture wider than the phone reports that wider view as innerWidth.
+    const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+    const w = beside ? Math.min(width - keyBar.offsetWidth, (height - bar.offsetHeight) * 4 / 3)
+                     : Math.min(width, (height - bar.offsetHeight - keyBar.offsetHeight) * 4 / 3);
     canvas.style.width = Math.floor(w) + 'px';
     canvas.style.height = Math.floor(w * 3 / 4) + 'px';
   }
   window.addEventListener('resize', fit);
   fit();
   canvas.focus();
+
+  // ---- installed and offline: the service worker keeps this build's files --
+  // A newer build's worker, once it has all its files, takes over only when
+  // this page has loaded all of its own, and the next start plays the new one.
+  // The worker keeps one address from build to build (a game server that
+  // names files by their content gives each its plain name too, and leaves
+  // this one alone as it is not quoted whole), so the browser's check for a
+  // newer worker finds the next build's.
+  const workerName = document.currentScript && document.currentScript.dataset.worker;
+  let started = false;
+  let waitingWorker = null;
+  function handOver() { if (started && waitingWorker) waitingWorker.postMessage('take-over'); }
+  function watchInstall(registration, installing) {
+    installing.addEventListener('statechange', () => {
+      if (installing.state === 'installed' && registration.active) { waitingWorker = installing; handOver(); }
+    });
+  }
+  if (workerName && 'serviceWorker' in navigator) {
+    navigator.serviceWorker.register(workerName + '.js').then((registration) => {
+      if (registration.waiting) waitingWorker = registration.waiting;
+      if (registration.installing) watchInstall(registration, registration.installing);
+      registration.addEventListener('updatefound', () => watchInstall(registration, registration.installing));
+      handOver();
+    }, (error) => console.warn('the page cannot be kept for offline play: ' + error));
+  }
+  const onStarted = module.onRuntimeInitialized;
+  module.onRuntimeInitialized = function () {
+    started = true;
+    handOver();
+    if (onStarted) onStarted();
+  };
   return module;
 })();

@@ -242,10 +242,10 @@ std::vector<std::string> interfaceAddresses() {
   // the address the machine would send from; no packet is sent.
   std::vector<std::string> found;
   asio::io_context io;
-  for (const char* far : {"192.0.2.1", "2001:db8::1"}) {
+  for (const char* outside : {"192.0.2.1", "2001:db8::1"}) {
     error_code ec;
     asio::ip::udp::socket probe(io);
-    const asio::ip::udp::endpoint there(asio::ip::make_address(far, ec), 9);
+    const asio::ip::udp::endpoint there(asio::ip::make_address(outside, ec), 9);
     if (ec) continue;
     probe.open(there.protocol(), ec);
     if (!ec) probe.connect(there, ec);

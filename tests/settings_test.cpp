@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <stdlib.h>
+#ifndef _WIN32  // the tests of links and of another user
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <iterator>
@@ -208,6 +210,7 @@ TEST(Settings, StoreThatCannotWriteSaysSoOnce) {
 
 std::string bytesOf(const std::string& path) { return testing::readFile(path); }
 
+#ifndef _WIN32  // symbolic links, and a child process as another user
 // A settings file kept elsewhere behind a symbolic link (dotfiles) is written
 // through the link: the file it names takes the new settings and keeps its
 // permissions, the link stays, and nothing is left in either folder.
@@ -243,6 +246,8 @@ TEST(Settings, ALinkIsWrittenThroughToTheFileItNames) {
       EXPECT_EQ(std::distance(fs::directory_iterator(dir.file(folder)), fs::directory_iterator()), 1) << folder;
   }
 }
+
+#endif
 
 // A file that is there but was not read whole, or is not a settings file, is
 // the player's: the run goes on with the defaults, says once why its changes
@@ -282,6 +287,7 @@ TEST(Settings, AFileThatWasNotReadIsNeverWrittenOver) {
   }
 }
 
+#ifndef _WIN32
 // A settings file the player may not read (as root, the game runs as nobody
 // to meet the permission) keeps its settings; one the player may read is
 // written as before.
@@ -316,6 +322,7 @@ TEST(Settings, AFileThePlayerMayNotReadIsKept) {
   std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(bytesOf(path), text);
 }
+#endif
 
 }  // namespace
 }  // namespace vastaron

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <stdlib.h>
+#ifndef _WIN32  // the account's own home folder
+#include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <sstream>

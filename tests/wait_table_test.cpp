@@ -3,6 +3,7 @@
 // results after a save, and the keyboard dropped while the computer answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -20,6 +21,7 @@
 #include "play/save_menu.h"
 #include "play/shipyard.h"
 #include "play/wait_table.h"
+#include "run_program.h"
 #include "screen/host.h"
 #include "state/save_records.h"
 #include "temp_dir.h"
@@ -309,18 +311,21 @@ TEST(WaitSeats, ASavesResultWaitsForThePersonWithTheComputerPlaying) {
     fs::create_directories(games);
     fs::create_directories(out);
     if (slotIsAFolder) fs::create_directories(games / saveSlotName(3));
-    const std::string command = std::string("'") + VASTARON_BINARY + "' --headless --computer 2 --seed 1 --dir '" +
-                                games.string() + "' --out '" + out.string() +
-                                "' --keys '  {F1}5{Space}00000q{Snap}1{Snap}3{Snap}{Space}' > '" +
-                                (dir.path / "stdout").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << testing::readFile(dir.path / "stdout");
+    const testing::ProgramRun run =
+        testing::runProgram(VASTARON_BINARY,
+                            {"--headless", "--computer", "2", "--seed", "1", "--dir", games.string(), "--out",
+                             out.string(), "--keys", "  {F1}5{Space}00000q{Snap}1{Snap}3{Snap}{Space}"},
+                            dir.path / "stdout");
+    ASSERT_EQ(run.status, 0) << run.output;
     const std::string result = testing::readFile(out / "snap-003.txt");
     EXPECT_NE(result.find(slotIsAFolder ? "Game not saved.. Press any key" : "Game saved.. Press any key"),
               std::string::npos)
         << result;
     // The person's Space went on from the result to player 1's next turn.
     EXPECT_NE(testing::readFile(out / "screen.txt").find("Player 1"), std::string::npos);
-    EXPECT_EQ(testing::readFile(dir.path / "stdout"), "ended: script\n");
+    std::string said = run.output;  // a Windows console line ends in CR LF
+    said.erase(std::remove(said.begin(), said.end(), '\r'), said.end());
+    EXPECT_EQ(said, "ended: script\n");
   }
 }
 

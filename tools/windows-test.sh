@@ -66,6 +66,14 @@ same_files() {
   done
 }
 
+# Two records of one network game hold the same keys; their end lines may
+# differ, since each side's run ends its own way (its script, the peer gone).
+same_keys() {
+  local a=$1 b=$2
+  cmp -s <(grep -v '^end ' "$a/game.rec") <(grep -v '^end ' "$b/game.rec") ||
+    fail "the keys of game.rec differ between $a and $b"
+}
+
 # Player 1 types the title, the overview, F1 5 (save at the end of the round)
 # and its turns; player 2 its turns and, at the end of the first round, the
 # save into slot 1; then both play a round more.
@@ -126,10 +134,10 @@ case "$MODE" in
       h=$WORK/host-$host j=$WORK/join-$joiner
       mkdir -p "$h" "$j"
       if [ "$host" = linux ]; then
-        "$LINUX" --headless --host 0 --code TEST42 --dir "$h" --out "$h" --record "$h/game.rec" --keys "$HOST_KEYS" \
+        "$LINUX" --headless --host 0 --code TESTCODE42 --dir "$h" --out "$h" --record "$h/game.rec" --keys "$HOST_KEYS" \
           >"$h/stdout" 2>&1 &
       else
-        "$WINE" "$WIN/vastaron.exe" --headless --host 0 --code TEST42 --dir "$(windows_path "$h")" \
+        "$WINE" "$WIN/vastaron.exe" --headless --host 0 --code TESTCODE42 --dir "$(windows_path "$h")" \
           --out "$(windows_path "$h")" --record "$(windows_path "$h/game.rec")" --keys "$HOST_KEYS" >"$h/stdout" 2>&1 &
       fi
       host_pid=$!
@@ -141,16 +149,18 @@ case "$MODE" in
       done
       [ -n "$port" ] || fail "the $host host gave no port: $(cat "$h/stdout")"
       if [ "$joiner" = linux ]; then
-        timeout 120 "$LINUX" --headless --join "127.0.0.1:$port" --code test42 --dir "$j" --out "$j" \
+        timeout 120 "$LINUX" --headless --join "127.0.0.1:$port" --code testcode42 --dir "$j" --out "$j" \
           --record "$j/game.rec" --keys "$JOINER_KEYS" >"$j/stdout" 2>&1 || fail "the Linux joiner: $(cat "$j/stdout")"
       else
-        timeout 120 "$WINE" "$WIN/vastaron.exe" --headless --join "127.0.0.1:$port" --code test42 \
+        timeout 120 "$WINE" "$WIN/vastaron.exe" --headless --join "127.0.0.1:$port" --code testcode42 \
           --dir "$(windows_path "$j")" --out "$(windows_path "$j")" --record "$(windows_path "$j/game.rec")" \
           --keys "$JOINER_KEYS" >"$j/stdout" 2>&1 || fail "the wine joiner: $(cat "$j/stdout")"
       fi
       wait "$host_pid" || fail "the $host host: $(cat "$h/stdout")"
-      same_files "$h" "$j" state.sav VASTARON.SV1 game.rec screen.txt
-      same_files "$h" "$WORK/solo" state.sav VASTARON.SV1 game.rec
+      same_files "$h" "$j" state.sav VASTARON.SV1 screen.txt
+      same_keys "$h" "$j"
+      same_files "$h" "$WORK/solo" state.sav VASTARON.SV1
+      same_keys "$h" "$WORK/solo"
       echo "ok: a $host host and a $joiner joiner end the same, as one program would"
     done
     ;;
